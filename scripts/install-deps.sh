@@ -1,7 +1,7 @@
 #!/bin/sh
 # Installs the Debian packages the build and the tests need, only those missing.
 set -e
-PACKAGES="g++ make cmake clang-format qt6-base-dev qt6-base-dev-tools libgl-dev fonts-dejavu-core poppler-utils qt6-translations-l10n"
+PACKAGES="g++ make cmake clang-format qt6-base-dev qt6-base-dev-tools libgl-dev fonts-dejavu-core dpkg-dev file desktop-file-utils libxml2-utils shared-mime-info poppler-utils qt6-translations-l10n"
 
 missing=""
 for p in $PACKAGES; do
@@ -13,6 +13,11 @@ done
 
 SUDO=""
 if [ "$(id -u)" != "0" ]; then
+    if ! command -v sudo >/dev/null 2>&1; then
+        echo "Missing:$missing" >&2
+        echo "Run this as root, or install sudo, to install them." >&2
+        exit 1
+    fi
     SUDO="sudo"
 fi
 export DEBIAN_FRONTEND=noninteractive
