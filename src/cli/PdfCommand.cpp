@@ -93,6 +93,8 @@ int RunPdf(const QStringList& args, QTextStream& out, QTextStream& err) {
             err << error << Qt::endl;
             return 2;
         }
+        if (!pages->notice().isEmpty())
+            err << pages->notice() << Qt::endl;
         error = WritePdf(*pages, a.out);
         if (!error.isEmpty()) {
             err << error << Qt::endl;

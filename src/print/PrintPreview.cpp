@@ -2,6 +2,8 @@
 
 #include "PageSource.h"
 
+#include <algorithm>
+
 #include <QAction>
 #include <QDir>
 #include <QFileDialog>
@@ -14,6 +16,7 @@
 #include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QStandardPaths>
 #include <QVBoxLayout>
 
@@ -68,17 +71,10 @@ TPrintPreview::TPrintPreview(const TPageSource& pages, const QString& title, QWi
     connect(acZoomIn, &QAction::triggered, view_, [this] { view_->zoomIn(1.25); });
     connect(acZoomOut, &QAction::triggered, view_, [this] { view_->zoomOut(1.25); });
     connect(acFitWidth, &QAction::triggered, view_, &QPrintPreviewWidget::fitToWidth);
-    // The view gives no notice of a page turned by a call, only of one scrolled to.
-    auto turnTo = [this](int page) {
-        view_->setCurrentPage(page);
-        updatePageLabel();
-    };
-    connect(acFirst, &QAction::triggered, view_, [turnTo] { turnTo(1); });
-    connect(acPrevious, &QAction::triggered, view_,
-            [this, turnTo] { turnTo(view_->currentPage() - 1); });
-    connect(acNext, &QAction::triggered, view_,
-            [this, turnTo] { turnTo(view_->currentPage() + 1); });
-    connect(acLast, &QAction::triggered, view_, [this, turnTo] { turnTo(view_->pageCount()); });
+    connect(acFirst, &QAction::triggered, view_, [this] { turnTo(1); });
+    connect(acPrevious, &QAction::triggered, view_, [this] { turnTo(view_->currentPage() - 1); });
+    connect(acNext, &QAction::triggered, view_, [this] { turnTo(view_->currentPage() + 1); });
+    connect(acLast, &QAction::triggered, view_, [this] { turnTo(view_->pageCount()); });
     connect(acClose, &QAction::triggered, this, &QDialog::reject);
 
     auto* row = new QHBoxLayout;
@@ -90,14 +86,32 @@ TPrintPreview::TPrintPreview(const TPageSource& pages, const QString& title, QWi
     addButton(row, this, QStringLiteral("По &ширине"), acFitWidth);
     row->addSpacing(12);
     addButton(row, this, QStringLiteral("&Назад"), acPrevious);
-    pageLabel_ = new QLabel(this);
-    row->addWidget(pageLabel_);
+    auto* pageCaption = new QLabel(QStringLiteral("С&тр."), this);
+    pageField_ = new QSpinBox(this);
+    pageField_->setObjectName(QStringLiteral("pageNumber"));
+    pageField_->setRange(1, std::max(1, pages_.pageCount()));
+    pageField_->setKeyboardTracking(false); // the number as typed, once Enter is pressed
+    pageField_->setButtonSymbols(QAbstractSpinBox::NoButtons);
+    pageCaption->setBuddy(pageField_);
+    connect(pageField_, &QSpinBox::valueChanged, this, [this](int page) {
+        if (page != view_->currentPage())
+            turnTo(page);
+    });
+    pageCountLabel_ = new QLabel(this);
+    row->addWidget(pageCaption);
+    row->addWidget(pageField_);
+    row->addWidget(pageCountLabel_);
     addButton(row, this, QStringLiteral("&Вперед"), acNext);
     row->addStretch();
     addButton(row, this, QStringLiteral("&Закрыть"), acClose);
 
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(row);
+    if (!pages.notice().isEmpty()) {
+        auto* notice = new QLabel(pages.notice(), this);
+        notice->setWordWrap(true);
+        layout->addWidget(notice);
+    }
     layout->addWidget(view_, 1);
     resize(900, 1000);
 
@@ -106,7 +120,7 @@ TPrintPreview::TPrintPreview(const TPageSource& pages, const QString& title, QWi
         if (!QFileInfo(folder).isDir())
             folder = QDir::homePath();
         return QFileDialog::getSaveFileName(parent, QStringLiteral("Сохранить в PDF"),
-                                            QDir(folder).filePath(title_ + QStringLiteral(".pdf")),
+                                            QDir(folder).filePath(PdfFileName(title_)),
                                             QStringLiteral("PDF (*.pdf)"));
     };
     showError = [this](const QString& text) {
@@ -123,7 +137,13 @@ int TPrintPreview::currentPage() const {
 }
 
 QString TPrintPreview::pageText() const {
-    return pageLabel_->text();
+    return QStringLiteral("Стр. %1 %2").arg(pageField_->value()).arg(pageCountLabel_->text());
+}
+
+void TPrintPreview::turnTo(int page) {
+    // The view gives no notice of a page turned by a call, only of one scrolled to.
+    view_->setCurrentPage(std::clamp(page, 1, std::max(1, view_->pageCount())));
+    updatePageLabel();
 }
 
 int TPrintPreview::pageCount() const {
@@ -131,8 +151,10 @@ int TPrintPreview::pageCount() const {
 }
 
 void TPrintPreview::updatePageLabel() {
-    pageLabel_->setText(
-        QStringLiteral("Стр. %1 из %2").arg(view_->currentPage()).arg(view_->pageCount()));
+    const QSignalBlocker quiet(pageField_);
+    pageField_->setMaximum(std::max(1, view_->pageCount()));
+    pageField_->setValue(view_->currentPage());
+    pageCountLabel_->setText(QStringLiteral("из %1").arg(view_->pageCount()));
 }
 
 bool TPrintPreview::savePdf() {

@@ -4,6 +4,7 @@
 #include <functional>
 
 class QLabel;
+class QSpinBox;
 class QPrintPreviewWidget;
 class QPrinter;
 class QToolBar;
@@ -33,6 +34,10 @@ public:
     int pageCount() const;
     // "Стр. N из M", as shown between the page buttons.
     QString pageText() const;
+    // The page-number field: type a number and Enter to go there.
+    QSpinBox* pageField() const { return pageField_; }
+    // Turns to page (1-based, kept within the pages).
+    void turnTo(int page);
     QAction* acPrint;
     QAction* acSavePdf;
     QAction* acZoomIn;
@@ -51,5 +56,6 @@ private:
     QString title_;
     std::unique_ptr<QPrinter> printer_;
     QPrintPreviewWidget* view_;
-    QLabel* pageLabel_;
+    QSpinBox* pageField_;
+    QLabel* pageCountLabel_;
 };

@@ -1,7 +1,7 @@
 #include "PrintModulePlugin.h"
 
-#include "PageFlow.h"
 #include "print/PrintPreview.h"
+#include "print/form/FormPainter.h"
 
 #include <QPrinter>
 #include <QPrinterInfo>
@@ -11,6 +11,7 @@ namespace {
 
 class TFormPrintModule : public TPrintModule {
 public:
+    // Kept as given: the approved form has no place for the inspection's name.
     QString SetPrintTiffParam(const QString& name, const QString& value) override {
         params_[name] = value;
         return QString();
@@ -22,16 +23,16 @@ public:
     }
     QString PreviewData(QString& text, QWidget* owner) override {
         QString error;
-        const TFormPages pages(BuildForm(text, inspection(), &error));
+        const TFormPages pages(FillForm(text, &error));
         if (!error.isEmpty())
             return error;
-        TPrintPreview preview(pages, pages.form().title, owner);
+        TPrintPreview preview(pages, pages.title(), owner);
         preview.exec();
         return QString();
     }
     QString PrintData(QString& text, const QString&, QString& printerName, int) override {
         QString error;
-        const TFormPages pages(BuildForm(text, inspection(), &error));
+        const TFormPages pages(FillForm(text, &error));
         if (!error.isEmpty())
             return error;
         // The print dialog gives no name when the system has no printer at all.
@@ -43,18 +44,14 @@ public:
         printer.setPrinterName(printerName);
         printer.setFullPage(true);
         printer.setCopyCount(1);
-        printer.setDocName(pages.form().title);
+        printer.setDocName(pages.title());
+        printer.setCreator(PdfCreator());
         if (!RenderPages(pages, printer, &error))
             return QStringLiteral("Модуль печати: ") + error;
         return QString();
     }
 
 private:
-    QString inspection() const {
-        const auto it = params_.find(kInspectionParam);
-        return it == params_.end() ? QString() : it->second;
-    }
-
     std::map<QString, QString> params_;
     QString folder_;
 };
@@ -65,10 +62,10 @@ std::unique_ptr<TPrintModule> TPrintModulePlugin::create() {
     return std::make_unique<TFormPrintModule>();
 }
 
-std::unique_ptr<TPageSource>
-TPrintModulePlugin::layOut(const QString& text, const QString& inspectionName, QString* error) {
+std::unique_ptr<TPageSource> TPrintModulePlugin::layOut(const QString& text, const QString&,
+                                                        QString* error) {
     QString why;
-    TForm form = BuildForm(text, inspectionName, &why);
+    TFilledForm form = FillForm(text, &why);
     if (!why.isEmpty()) {
         if (error)
             *error = why;
