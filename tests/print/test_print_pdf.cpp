@@ -1,6 +1,8 @@
 // The printed form of the real module, written by qarv-cli pdf and read back
 // with pdftotext: what the XML holds is on the page of its sheet, long sheets
-// flow over pages with nothing lost, nothing overlaps or leaves the page.
+// flow over copies of their page with nothing lost, nothing overlaps or leaves
+// the page. A value in cells reads as one word: its cells' characters joined,
+// the dashes of unused cells dropped.
 
 #include "TestKit.h"
 
@@ -42,18 +44,67 @@ Run cli(const QStringList& args) {
     return run(QStringLiteral(QARV_BIN_DIR "/qarv-cli"), args);
 }
 
-// The words of each page.
+struct Box {
+    double x0, y0, x1, y1;
+    QString word;
+};
+
+// The word boxes of every page, and the page size, from pdftotext -bbox.
+QList<QList<Box>> wordBoxes(const QString& pdf, QSizeF* size) {
+    const Run r = run(QStringLiteral("pdftotext"), {"-bbox", "-enc", "UTF-8", pdf, "-"});
+    QList<QList<Box>> pages;
+    static const QRegularExpression page(
+        QStringLiteral("<page width=\"([\\d.]+)\" height=\"([\\d.]+)\">"));
+    static const QRegularExpression word(
+        QStringLiteral("<word xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\" xMax=\"([\\d.]+)\" "
+                       "yMax=\"([\\d.]+)\">([^<]*)"));
+    for (const QString& line : r.out.split(QLatin1Char('\n'))) {
+        if (const auto m = page.match(line); m.hasMatch()) {
+            *size = QSizeF(m.captured(1).toDouble(), m.captured(2).toDouble());
+            pages.append(QList<Box>());
+        } else if (const auto w = word.match(line); w.hasMatch() && !pages.isEmpty()) {
+            QString text = w.captured(5);
+            text.replace("&amp;", "&")
+                .replace("&lt;", "<")
+                .replace("&gt;", ">")
+                .replace("&quot;", "\"");
+            pages.last().append({w.captured(1).toDouble(), w.captured(2).toDouble(),
+                                 w.captured(3).toDouble(), w.captured(4).toDouble(), text});
+        }
+    }
+    return pages;
+}
+
+// The words of each page in reading order, the characters of neighbouring
+// cells (one cell's width apart on one line) joined into one word, without the
+// dashes of unused cells (a field of dashes alone stays as it is) and the
+// percent sign after a rate.
 QList<QStringList> pageWords(const QString& pdf) {
-    const Run r = run(QStringLiteral("pdftotext"), {"-enc", "UTF-8", pdf, "-"});
+    QSizeF size;
     QList<QStringList> pages;
-    if (r.code != 0)
-        return pages;
-    QStringList texts = r.out.split(QLatin1Char('\f'));
-    if (!texts.isEmpty() && texts.last().trimmed().isEmpty())
-        texts.removeLast();
-    static const QRegularExpression blank(QStringLiteral("\\s+"));
-    for (const QString& t : texts)
-        pages << t.split(blank, Qt::SkipEmptyParts);
+    for (QList<Box> boxes : wordBoxes(pdf, &size)) {
+        std::sort(boxes.begin(), boxes.end(), [](const Box& a, const Box& b) {
+            return qRound(a.y0) != qRound(b.y0) ? a.y0 < b.y0 : a.x0 < b.x0;
+        });
+        QStringList words;
+        const Box* last = nullptr;
+        for (const Box& b : boxes) {
+            const bool cell = b.word.size() == 1;
+            if (cell && last && last->word.size() == 1 && qAbs(last->y0 - b.y0) < 0.5 &&
+                qAbs((b.x0 - last->x0) - 13) < 1.5)
+                words.last() += b.word;
+            else
+                words << b.word;
+            last = &b;
+        }
+        for (QString& w : words) {
+            if (w.size() > 1 && w.count(QLatin1Char('-')) < w.size())
+                w.remove(QLatin1Char('-'));
+            if (w.size() > 1 && w.endsWith(QLatin1Char('%')))
+                w.chop(1);
+        }
+        pages << words;
+    }
     return pages;
 }
 
@@ -128,10 +179,11 @@ void expectValuesOn(const QStringList& page, const Node& n, const QString& where
             QVERIFY2(page.contains(value), qPrintable(where + ": " + name + "=" + value));
 }
 
+// The form's order: 35 percent is section 3, 9 percent section 4.
 const std::map<QString, QString> kSections = {{"НалБаза13", "Раздел 1."},
                                               {"НалБаза30", "Раздел 2."},
-                                              {"НалБаза9", "Раздел 3."},
-                                              {"НалБаза35", "Раздел 4."},
+                                              {"НалБаза35", "Раздел 3."},
+                                              {"НалБаза9", "Раздел 4."},
                                               {"НалБаза15", "Раздел 5."}};
 
 // A resident with count sources at 13 percent; one name long enough to wrap.
@@ -159,33 +211,6 @@ QByteArray manySources(int count) {
     return QJsonDocument(d).toJson();
 }
 
-struct Box {
-    double x0, y0, x1, y1;
-    QString word;
-};
-
-// The word boxes of every page, and the page size, from pdftotext -bbox.
-QList<QList<Box>> wordBoxes(const QString& pdf, QSizeF* size) {
-    const Run r = run(QStringLiteral("pdftotext"), {"-bbox", "-enc", "UTF-8", pdf, "-"});
-    QList<QList<Box>> pages;
-    static const QRegularExpression page(
-        QStringLiteral("<page width=\"([\\d.]+)\" height=\"([\\d.]+)\">"));
-    static const QRegularExpression word(
-        QStringLiteral("<word xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\" xMax=\"([\\d.]+)\" "
-                       "yMax=\"([\\d.]+)\">([^<]*)"));
-    for (const QString& line : r.out.split(QLatin1Char('\n'))) {
-        if (const auto m = page.match(line); m.hasMatch()) {
-            *size = QSizeF(m.captured(1).toDouble(), m.captured(2).toDouble());
-            pages.append(QList<Box>());
-        } else if (const auto w = word.match(line); w.hasMatch() && !pages.isEmpty()) {
-            pages.last().append({w.captured(1).toDouble(), w.captured(2).toDouble(),
-                                 w.captured(3).toDouble(), w.captured(4).toDouble(),
-                                 w.captured(5)});
-        }
-    }
-    return pages;
-}
-
 } // namespace
 
 class TestPrintPdf : public QObject {
@@ -199,10 +224,11 @@ private slots:
     void formHoldsTheDocument_data() {
         QTest::addColumn<QString>("json");
         QTest::addColumn<int>("pages");
-        // Title, declarant, each section, the payment lines, each sheet.
-        QTest::newRow("resident with every sheet") << "resident_full" << 19;
-        QTest::newRow("non-resident") << "nonresident" << 10;
-        QTest::newRow("4-NDFL") << "ndfl4" << 3;
+        // Two title pages, each section, one page a payment line, each sheet
+        // (З and И take two pages each); 4-NDFL is one page.
+        QTest::newRow("resident with every sheet") << "resident_full" << 25;
+        QTest::newRow("non-resident") << "nonresident" << 12;
+        QTest::newRow("4-NDFL") << "ndfl4" << 1;
     }
     void formHoldsTheDocument() {
         QFETCH(QString, json);
@@ -219,9 +245,11 @@ private slots:
             run("pdfinfo", {pdf})
                 .out.contains(QRegularExpression(QStringLiteral("Pages:\\s+%1\\n").arg(pages))));
 
-        // Every font inside the file, so the form reads the same on any machine.
+        // Every font inside the file, so the form reads the same on any machine;
+        // the cells in Liberation Mono.
         const QStringList fonts = run("pdffonts", {pdf}).out.split('\n', Qt::SkipEmptyParts).mid(2);
         QVERIFY(!fonts.isEmpty());
+        QVERIFY(fonts.join('\n').contains(QStringLiteral("LiberationMono")));
         for (const QString& font : fonts) {
             const QStringList columns = font.split(' ', Qt::SkipEmptyParts);
             QVERIFY2(columns.size() > 5 && columns.at(columns.size() - 5) == "yes",
@@ -237,12 +265,24 @@ private slots:
                 : root.all("СведФЛ1")[0]->attr("ИННФЛ");
         const Node* name = !root.all("ФИОФЛ").empty() ? root.all("ФИОФЛ")[0]
                                                       : root.all("НПФЛ")[0]->children.data();
-        const QString initials = name->attr("Фамилия") + " " + name->attr("Имя").left(1) + ".";
+        const QString surname = name->attr("Фамилия");
+        const QString kind = root.all("НДФЛ4").empty() ? "3" : "4";
+        const QString year = root.all("Документ")[0]->attr("ОтчетГод");
+        const QString info = run("pdfinfo", {pdf}).out;
+        QVERIFY2(info.contains(QStringLiteral("Title:           %1-НДФЛ за %2 год — %3 %4.")
+                                   .arg(kind, year, surname, name->attr("Имя").left(1))),
+                 qPrintable(info));
+        QVERIFY(
+            info.contains(QStringLiteral("Author:          ") + surname + ' ' + name->attr("Имя")));
+        QVERIFY(info.contains(QStringLiteral("Creator:         Qarv 2011 ")));
         for (int i = 0; i < pages; ++i) {
             const QStringList& w = text[i];
             QVERIFY(w.contains(QStringLiteral("%1").arg(i + 1, 3, 10, QLatin1Char('0'))));
             QVERIFY(inn.isEmpty() ? w.contains("------------") : w.contains(inn));
-            QVERIFY2(pageWith({w}, words(initials)) == 0, qPrintable(initials));
+            // The title page has the surname in its cells, the others on their surname line.
+            QVERIFY2(
+                pageWith({w}, i == 0 ? QStringList{surname} : QStringList{"Фамилия", surname}) == 0,
+                qPrintable(surname));
         }
         // The title page: the total page count, the signer's part.
         QVERIFY(text[0].contains(QStringLiteral("%1").arg(pages, 3, 10, QLatin1Char('0'))));
@@ -259,33 +299,21 @@ private slots:
                 QVERIFY2(page >= 0, qPrintable(title));
                 expectValuesOn(text[page], *section, title);
             }
-        // Payment lines, each in its own block in the document's order.
+        // Payment lines, each on its own copy of section 6 in the document's order.
         const auto lines = root.all("ПодлУплВозв");
-        if (!lines.empty()) {
-            const int page = pageWith(text, words("Раздел 6."));
-            QVERIFY(page >= 0);
-            const QStringList& w = text[page];
-            for (int k = 0; k < int(lines.size()); ++k) {
-                int from = 0;
-                while (from + 1 < w.size() &&
-                       !(w[from] == "Строка" && w[from + 1] == QString::number(k + 1)))
-                    ++from;
-                QVERIFY(from + 1 < w.size());
-                int to = w.indexOf(QStringLiteral("Строка"), from + 1);
-                to = to < 0 ? w.size() : to;
-                const QStringList block = w.mid(from, to - from);
-                for (const auto& [n, v] : lines[std::size_t(k)]->attrs)
-                    QVERIFY2(block.contains(v),
-                             qPrintable(QString("line %1 %2").arg(k + 1).arg(n)));
+        int k = 0;
+        for (int page = 0; page < text.size(); ++page)
+            if (pageWith({text[page]}, words("Раздел 6.")) == 0) {
+                QVERIFY(k < int(lines.size()));
+                expectValuesOn(text[page], *lines[std::size_t(k++)], "Раздел 6");
             }
-        }
+        QCOMPARE(k, int(lines.size()));
         // Income by source: each rate on its own sheet with its sources.
         for (const Node* sheet : root.all("ДоходИстРФ")) {
             const QString rate = QString::number(sheet->attr("Ставка").toInt());
             int page = 0;
-            while (page < text.size() &&
-                   !(pageWith({text[page]}, words("Лист А.")) == 0 &&
-                     pageWith({text[page]}, words("ставке " + rate + " процентов")) == 0))
+            while (page < text.size() && !(pageWith({text[page]}, words("Лист А.")) == 0 &&
+                                           text[page].contains(sheet->attr("Ставка"))))
                 ++page;
             QVERIFY(page < text.size());
             expectValuesOn(text[page], *sheet, "Лист А " + rate);
@@ -315,30 +343,25 @@ private slots:
         for (const auto& [inn, times] : seen)
             QVERIFY2(times == 1, qPrintable(inn));
 
-        // The sheet starts once and continues under its title on every further page.
+        // The sheet goes on over copies of its page, each with the sheet's
+        // barcode, up to the last page.
         const int first = pageWith(text, words("Лист А."));
-        QVERIFY(first >= 0 && !text[first].contains("(продолжение)"));
-        int continued = 0;
-        for (int i = first + 1; i < text.size() && pageWith({text[i]}, words("Лист А.")) == 0;
-             ++i) {
-            QVERIFY(text[i].contains("(продолжение)"));
-            ++continued;
+        QVERIFY(first >= 0);
+        for (int i = first; i < text.size(); ++i) {
+            QVERIFY2(pageWith({text[i]}, words("Лист А.")) == 0, qPrintable(QString::number(i)));
+            QVERIFY(pageWith({text[i]}, {"0331", "0090"}) == 0);
         }
-        QVERIFY2(continued > 100, qPrintable(QString::number(continued)));
-        QCOMPARE(text.size(), first + 1 + continued + 1); // then the payment lines
+        QVERIFY2(text.size() - first > 300, qPrintable(QString::number(text.size() - first)));
 
-        // The long name wraps inside its cell, unbroken text included; nothing
-        // overlaps, nothing leaves the page.
+        // The long name fills its three rows of cells and is cut after the last,
+        // as the paper form has it; nothing overlaps, nothing leaves the page.
         QSizeF size;
         const auto boxes = wordBoxes(pdf, &size);
         QCOMPARE(boxes.size(), text.size());
-        int longWords = 0;
         for (int p = 0; p < boxes.size(); ++p) {
             const QList<Box>& page = boxes[p];
             for (int i = 0; i < page.size(); ++i) {
                 const Box& a = page[i];
-                if (a.word.startsWith(QStringLiteral("ЖЖЖ")))
-                    ++longWords;
                 QVERIFY2(a.x0 >= 10 && a.x1 <= size.width() - 10 && a.y0 >= 10 &&
                              a.y1 <= size.height() - 10,
                          qPrintable(QString("page %1 %2").arg(p + 1).arg(a.word)));
@@ -352,7 +375,11 @@ private slots:
                 }
             }
         }
-        QVERIFY2(longWords >= 2, "the unbroken name is split over lines");
+        const int named = pageWith(text, {QStringLiteral("7700000500")});
+        QVERIFY(named >= 0);
+        QCOMPARE(text[named].count(QStringLiteral("ОБЩЕСТВО")), 3);
+        for (const QString& w : text[named])
+            QVERIFY2(!w.startsWith(QStringLiteral("Ж")), qPrintable(w));
     }
 
     void commandFailuresAndExitCodes_data() {
