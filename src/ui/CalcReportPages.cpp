@@ -13,7 +13,7 @@ constexpr qreal kTop = 42.5;
 
 } // namespace
 
-TCalcReportPages::TCalcReportPages(const QString& html) {
+TCalcReportPages::TCalcReportPages(const QString& html, const QString& title) : title_(title) {
     // The painter counts in points; a pixel size keeps the text at 9 of them
     // whatever the screen's resolution the layout was made for.
     QFont font = document_.defaultFont();

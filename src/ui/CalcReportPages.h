@@ -8,11 +8,13 @@
 // printer and PDF, as the window shows it.
 class TCalcReportPages : public TPageSource {
 public:
-    explicit TCalcReportPages(const QString& html);
+    TCalcReportPages(const QString& html, const QString& title);
 
     int pageCount() const override;
     void paintPage(QPainter& painter, int page) const override;
+    QString title() const override { return title_; }
 
 private:
+    QString title_;
     mutable QTextDocument document_;
 };

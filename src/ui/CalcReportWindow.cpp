@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QHBoxLayout>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScrollBar>
 #include <QShortcut>
 #include <QTextBrowser>
@@ -87,14 +88,27 @@ void TCalcReportWindow::fill(const mTDeclaration& d, const kTSvodSum& sum) {
     // Keep the reader's place when the figures follow an edit.
     const int scrolled = view_->verticalScrollBar()->value();
     html_ = html(d, report);
+    const mTPersonInformation& p = d.person;
+    const QString initials =
+        QStringList{p.firstName.trimmed().left(1), p.patronymic.trimmed().left(1)}
+            .filter(QRegularExpression(QStringLiteral(".")))
+            .join(QStringLiteral(". "));
+    title_ = QStringLiteral("Расчет налога");
+    if (!p.surname.trimmed().isEmpty())
+        title_ += QStringLiteral(" — ") + p.surname.trimmed() +
+                  (initials.isEmpty() ? QString() : QLatin1Char(' ') + initials + QLatin1Char('.'));
     view_->setHtml(html_);
     view_->verticalScrollBar()->setValue(scrolled);
 }
 
+std::unique_ptr<TPageSource> TCalcReportWindow::reportPages() const {
+    return std::make_unique<TCalcReportPages>(html_, title_.isEmpty() ? windowTitle() : title_);
+}
+
 void TCalcReportWindow::printReport() {
     emit refreshRequested(); // the figures as they stand now
-    const TCalcReportPages pages(html_);
-    TPrintPreview preview(pages, windowTitle(), this);
+    const std::unique_ptr<TPageSource> pages = reportPages();
+    TPrintPreview preview(*pages, pages->title(), this);
     preview.askPdfName = [](QWidget* parent) {
         return Dialogs().saveFileName(parent, DocumentsFolder(), QStringLiteral("PDF (*.pdf)"),
                                       QStringLiteral("pdf"));

@@ -1,8 +1,10 @@
 #pragma once
 
 #include <QWidget>
+#include <memory>
 
 class QTextBrowser;
+class TPageSource;
 class kTSvodSum;
 class mTDeclaration;
 
@@ -19,6 +21,8 @@ public:
     QString text() const { return text_; }
     // "Печать": the report in the print preview, which prints and saves PDF.
     void printReport();
+    // The report on A4 pages, as the preview, the printer and the PDF get it.
+    std::unique_ptr<TPageSource> reportPages() const;
 
 signals:
     void refreshRequested();
@@ -27,4 +31,5 @@ private:
     QTextBrowser* view_;
     QString text_;
     QString html_;
+    QString title_; // "Расчет налога" and the declarant
 };

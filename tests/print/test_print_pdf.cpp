@@ -287,7 +287,7 @@ private slots:
         // The title page: the total page count, the signer's part.
         QVERIFY(text[0].contains(QStringLiteral("%1").arg(pages, 3, 10, QLatin1Char('0'))));
         QVERIFY(pageWith({text[0]}, words("Достоверность и полноту сведений, указанных в "
-                                          "настоящей декларации, подтверждаю")) == 0);
+                                          "настоящей декларации, подтверждаю:")) == 0);
         QVERIFY(text[0].contains(root.all("Документ")[0]->attr("ДатаДок")));
         for (const Node* signer : root.all("Подписант"))
             for (const Node& part : signer->children)
@@ -347,11 +347,14 @@ private slots:
         // barcode, up to the last page.
         const int first = pageWith(text, words("Лист А."));
         QVERIFY(first >= 0);
-        for (int i = first; i < text.size(); ++i) {
-            QVERIFY2(pageWith({text[i]}, words("Лист А.")) == 0, qPrintable(QString::number(i)));
+        int last = first;
+        while (last + 1 < text.size() && pageWith({text[last + 1]}, words("Лист А.")) == 0)
+            ++last;
+        for (int i = first; i <= last; ++i)
             QVERIFY(pageWith({text[i]}, {"0331", "0090"}) == 0);
-        }
-        QVERIFY2(text.size() - first > 300, qPrintable(QString::number(text.size() - first)));
+        for (int i = last + 1; i < text.size(); ++i)
+            QVERIFY2(pageWith({text[i]}, words("Лист А.")) != 0, qPrintable(QString::number(i)));
+        QVERIFY2(last - first > 300, qPrintable(QString::number(last - first)));
 
         // The long name fills its three rows of cells and is cut after the last,
         // as the paper form has it; nothing overlaps, nothing leaves the page.

@@ -3,12 +3,20 @@
 
 #include "AccessKit.h"
 #include "TestKit.h"
+#include "calc/BMLogik.h"
+#include "calc/CalcReport.h"
+#include "model/DeclClasses.h"
 #include "print/PageSource.h"
 #include "print/PrintModuleLoader.h"
 #include "print/PrintPreview.h"
+#include "ui/CalcReportWindow.h"
 
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QPrintPreviewWidget>
+#include <QProcess>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QStringDecoder>
 #include <QtTest>
 
@@ -42,6 +50,19 @@ private slots:
         QTest::keyClick(&preview, Qt::Key_PageDown);
         QCOMPARE(preview.currentPage(), 3);
         QCOMPARE(preview.pageText(), QStringLiteral("Стр. 3 из %1").arg(pages->pageCount()));
+        // The page-number field: type a number, Enter, and the page is there.
+        QSpinBox* field = preview.pageField();
+        QCOMPARE(field->value(), 3);
+        field->setFocus();
+        field->selectAll();
+        QTest::keyClicks(field, QString::number(pages->pageCount() - 1));
+        QCOMPARE(preview.currentPage(), 3); // not before Enter
+        QTest::keyClick(field, Qt::Key_Return);
+        QCOMPARE(preview.currentPage(), pages->pageCount() - 1);
+        field->selectAll();
+        QTest::keyClicks(field, QStringLiteral("999"));
+        QTest::keyClick(field, Qt::Key_Return);
+        QVERIFY(preview.currentPage() <= pages->pageCount());
         QTest::keyClick(&preview, Qt::Key_End, Qt::ControlModifier);
         QCOMPARE(preview.currentPage(), pages->pageCount());
         QTest::keyClick(&preview, Qt::Key_PageDown); // stays on the last page
@@ -85,6 +106,55 @@ private slots:
 
         QTest::keyClick(&preview, Qt::Key_Escape);
         QVERIFY(!preview.isVisible());
+    }
+
+    void savePdfSuggestsTheTitleWithoutADoubledDot() {
+        QCOMPARE(PdfFileName(QStringLiteral("3-НДФЛ за 2011 год — ИВАНОВ И. И.")),
+                 QStringLiteral("3-НДФЛ за 2011 год — ИВАНОВ И. И.pdf"));
+        QCOMPARE(PdfFileName(QStringLiteral("a/b: c?")), QStringLiteral("a_b_ c_.pdf"));
+        QCOMPARE(PdfFileName(QString()), QStringLiteral("форма.pdf"));
+    }
+
+    // The readable list of every figure prints and saves as PDF with Russian
+    // captions: no XML or program names where a person reads.
+    void theCalculationReportPrintsInRussian_data() {
+        QTest::addColumn<QString>("json");
+        QTest::newRow("resident") << "resident_full";
+        QTest::newRow("non-resident") << "nonresident";
+    }
+    void theCalculationReportPrintsInRussian() {
+        QFETCH(QString, json);
+        mTDeclaration d;
+        d.FromJson(QJsonDocument::fromJson(
+                       TestKit::readAll(QStringLiteral(QARV_SOURCE_DIR "/tests/export/data/") +
+                                        json + ".json"))
+                       .object());
+        kTSvodSum sum;
+        sum.Calculate(d);
+        TCalcReportWindow window(nullptr);
+        window.fill(d, sum);
+        const auto pages = window.reportPages();
+        QVERIFY(pages->pageCount() >= 1);
+        QVERIFY(pages->title().startsWith(QStringLiteral("Расчет налога — ")));
+        QTemporaryDir dir;
+        const QString pdf = dir.filePath("report.pdf");
+        QCOMPARE(WritePdf(*pages, pdf), QString());
+        QProcess p;
+        p.start(QStringLiteral("pdftotext"), {"-enc", "UTF-8", pdf, "-"});
+        QVERIFY(p.waitForFinished(60000) && p.exitCode() == 0);
+        const QString text = QString::fromUtf8(p.readAllStandardOutput());
+        const CalcReport report = BuildCalcReport(d, sum);
+        QVERIFY(!report.parts.empty());
+        for (const ReportPart& part : report.parts)
+            QVERIFY2(text.simplified().contains(part.title.simplified()), qPrintable(part.title));
+        // An XML name runs its words together ("ВычНовЗачПред"); a program name is Latin.
+        static const QRegularExpression xmlName(
+            QStringLiteral("[а-яё][А-ЯЁ]|\\b[A-Za-z]{3,}\\d*\\b"));
+        // The declarant's name heads the report as entered; the figures follow.
+        const QString body = text.mid(text.indexOf(report.parts.front().title));
+        const auto found = xmlName.match(body);
+        QVERIFY2(!found.hasMatch(),
+                 qPrintable(body.mid(qMax<qsizetype>(0, found.capturedStart() - 40), 80)));
     }
 
     void everyButtonHasItsMnemonic() {
