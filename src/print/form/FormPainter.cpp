@@ -4,6 +4,8 @@
 #include <QGlyphRun>
 #include <QPainter>
 #include <QStringList>
+#include <QTextLayout>
+#include <algorithm>
 
 namespace {
 
@@ -119,19 +121,74 @@ TFormFonts LoadFormFonts(const QString& wanted) {
 TFormPages::TFormPages(TFilledForm form, TFormFonts fonts)
     : form_(std::move(form)), fonts_(std::move(fonts)) {}
 
-const QStaticText& TFormPages::text(const void* key, const QString& s, const QFont& font,
-                                    qreal width) const {
-    auto it = texts_.find(key);
-    if (it == texts_.end()) {
-        QStaticText t(s);
-        t.setTextFormat(Qt::PlainText);
-        t.setPerformanceHint(QStaticText::AggressiveCaching);
-        // Only what does not fit its width wraps; the rest keeps its own width, for centring.
-        if (width > 0 && QFontMetricsF(font).horizontalAdvance(s) > width)
-            t.setTextWidth(width);
-        t.prepare(QTransform(), font);
-        it = texts_.emplace(key, std::move(t)).first;
+namespace {
+
+// Shapes once; a text wider than width wraps at its words.
+TLaidText layOutText(const QString& s, const QFont& font, qreal width) {
+    QTextLayout layout(s, font);
+    QTextOption option;
+    option.setWrapMode(QTextOption::WordWrap);
+    layout.setTextOption(option);
+    const bool wrap = width > 0 && QFontMetricsF(font).horizontalAdvance(s) > width;
+    TLaidText out;
+    qreal y = 0;
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(wrap ? width : 1e6);
+        line.setPosition(QPointF(0, y));
+        y += line.height();
+        out.extent.setWidth(std::max(out.extent.width(), line.naturalTextWidth()));
     }
+    layout.endLayout();
+    out.extent.setHeight(y);
+    out.runs = layout.glyphRuns();
+    return out;
+}
+
+// A page's fixed texts gathered by font and drawn as glyphs in one call each:
+// a PDF gets them without shaping, and with one text object a font.
+class TGlyphBatch {
+public:
+    void add(const QPointF& at, const TLaidText& t) {
+        for (const QGlyphRun& run : t.runs) {
+            const QRawFont font = run.rawFont();
+            auto it = std::find_if(parts_.begin(), parts_.end(),
+                                   [&font](const Part& p) { return p.font == font; });
+            if (it == parts_.end()) {
+                parts_.push_back({font, {}, {}});
+                it = parts_.end() - 1;
+            }
+            it->glyphs += run.glyphIndexes();
+            for (const QPointF& pos : run.positions())
+                it->positions << pos + at;
+        }
+    }
+    void draw(QPainter& p) const {
+        for (const Part& part : parts_) {
+            QGlyphRun run;
+            run.setRawFont(part.font);
+            run.setGlyphIndexes(part.glyphs);
+            run.setPositions(part.positions);
+            p.drawGlyphRun(QPointF(0, 0), run);
+        }
+    }
+
+private:
+    struct Part {
+        QRawFont font;
+        QList<quint32> glyphs;
+        QList<QPointF> positions;
+    };
+    std::vector<Part> parts_;
+};
+
+} // namespace
+
+const TLaidText& TFormPages::text(const void* key, const QString& s, const QFont& font,
+                                  qreal width) const {
+    auto it = texts_.find(key);
+    if (it == texts_.end())
+        it = texts_.emplace(key, layOutText(s, font, width)).first;
     return it->second;
 }
 
@@ -155,6 +212,7 @@ void TFormPages::paintPage(QPainter& p, int index) const {
     const TPageKind& kind = *page.kind;
     p.setRenderHint(QPainter::Antialiasing, false);
     p.fillRect(QRectF(0, 0, kPageWidth, kPageHeight), Qt::white);
+    TGlyphBatch texts;
 
     // Corner markers and the one after the barcode.
     for (const QPointF at :
@@ -176,12 +234,9 @@ void TFormPages::paintPage(QPainter& p, int index) const {
     p.setPen(Qt::black);
     p.setFont(fonts_.caption);
     const QString shown = page.barcode.left(4) + QLatin1Char(' ') + page.barcode.mid(4);
-    if (!strings_.contains(shown)) {
-        QStaticText t(shown);
-        t.prepare(QTransform(), fonts_.caption);
-        strings_.insert(shown, t);
-    }
-    p.drawStaticText(QPointF(kBarcodeX + 12, kBarcodeY + kBarHeight + 4), strings_[shown]);
+    if (!strings_.contains(shown))
+        strings_.insert(shown, layOutText(shown, fonts_.caption, 0));
+    texts.add(QPointF(kBarcodeX + 12, kBarcodeY + kBarHeight + 4), strings_[shown]);
 
     // Cells and their characters, gathered for one call each.
     QList<QRectF> cells;
@@ -215,11 +270,11 @@ void TFormPages::paintPage(QPainter& p, int index) const {
     };
 
     p.setFont(fonts_.caption);
-    p.drawStaticText(QPointF(columnX(kInnColumn) - 22, kInnY + 3),
-                     text(&kInnColumn, QStringLiteral("ИНН"), fonts_.caption, 0));
+    texts.add(QPointF(columnX(kInnColumn) - 22, kInnY + 3),
+              text(&kInnColumn, QStringLiteral("ИНН"), fonts_.caption, 0));
     putCells(form_.inn, nullptr, columnX(kInnColumn), kInnY - (kRowHeight - kCellHeight) / 2);
-    p.drawStaticText(QPointF(columnX(kPageColumn) - 22, kPageY + 3),
-                     text(&kPageColumn, QStringLiteral("Стр."), fonts_.caption, 0));
+    texts.add(QPointF(columnX(kPageColumn) - 22, kPageY + 3),
+              text(&kPageColumn, QStringLiteral("Стр."), fonts_.caption, 0));
     putCells(QStringLiteral("%1").arg(page.number, 3, 10, QLatin1Char('0')), nullptr,
              columnX(kPageColumn), kPageY - (kRowHeight - kCellHeight) / 2);
 
@@ -229,19 +284,17 @@ void TFormPages::paintPage(QPainter& p, int index) const {
             QStringLiteral("Фамилия  %1      И. %2      О. %3")
                 .arg(form_.surname, initials.value(0).chopped(initials.value(0).isEmpty() ? 0 : 1),
                      initials.value(1).chopped(initials.value(1).isEmpty() ? 0 : 1));
-        p.drawStaticText(QPointF(kLeft, kSurnameY - 8),
-                         text(&form_.surname, line, fonts_.caption, 0));
+        texts.add(QPointF(kLeft, kSurnameY - 8), text(&form_.surname, line, fonts_.caption, 0));
         p.drawLine(QLineF(kLeft + 34, kSurnameY + 1, kLeft + 300, kSurnameY + 1));
     }
 
     // The heading, centred in its band.
     p.setFont(fonts_.heading);
-    const QStaticText& heading =
+    const TLaidText& heading =
         text(kind.heading, QString::fromUtf16(kind.heading), fonts_.heading, kRight - kLeft);
-    p.drawStaticText(
-        QPointF(kLeft + (kRight - kLeft - heading.size().width()) / 2,
-                kHeadingTop + (kHeadingBottom - kHeadingTop - heading.size().height()) / 2),
-        heading);
+    texts.add(QPointF(kLeft + (kRight - kLeft - heading.size().width()) / 2,
+                      kHeadingTop + (kHeadingBottom - kHeadingTop - heading.size().height()) / 2),
+              heading);
 
     // The lines: caption from what stands before on the row, code, cells.
     std::unordered_map<int, qreal> rowEnd;
@@ -253,11 +306,11 @@ void TFormPages::paintPage(QPainter& p, int index) const {
         if (line.caption[0]) {
             const QFont& font = line.kind == TCellKind::None ? fonts_.code : fonts_.caption;
             p.setFont(font);
-            const QStaticText& caption =
+            const TLaidText& caption =
                 text(&line, QString::fromUtf16(line.caption), font, box.width());
             const qreal band = line.kind == TCellKind::None ? kRowHeight : box.height();
             const qreal top = box.top() + std::max<qreal>(0, (band - caption.size().height()) / 2);
-            p.drawStaticText(QPointF(box.left(), top), caption);
+            texts.add(QPointF(box.left(), top), caption);
             if (line.kind == TCellKind::None)
                 rowEnd[l.row] = box.left() + caption.size().width();
         }
@@ -265,11 +318,10 @@ void TFormPages::paintPage(QPainter& p, int index) const {
             continue;
         if (line.code[0]) {
             p.setFont(fonts_.code);
-            const QStaticText& code =
-                text(line.code, QString::fromLatin1(line.code), fonts_.code, 0);
-            p.drawStaticText(QPointF(columnX(line.column) - kGap - code.size().width(),
-                                     rowY(l.row) + (kRowHeight - code.size().height()) / 2),
-                             code);
+            const TLaidText& code = text(line.code, QString::fromLatin1(line.code), fonts_.code, 0);
+            texts.add(QPointF(columnX(line.column) - kGap - code.size().width(),
+                              rowY(l.row) + (kRowHeight - code.size().height()) / 2),
+                      code);
         }
         putCells(l.cells, &line, columnX(line.column), rowY(l.row));
         rowEnd[l.row] = columnX(line.column) + SlotsPerRow(line) * kCellWidth;
@@ -293,13 +345,15 @@ void TFormPages::paintPage(QPainter& p, int index) const {
     if (!kind.titlePage) {
         p.setPen(Qt::black);
         p.setFont(fonts_.caption);
-        p.drawStaticText(QPointF(kLeft, kFootTop), text(&kFoot, kFoot, fonts_.caption, 0));
+        texts.add(QPointF(kLeft, kFootTop), text(&kFoot, kFoot, fonts_.caption, 0));
         static const QString sign = QStringLiteral("(подпись)"), date = QStringLiteral("(дата)");
         p.drawLine(QLineF(kLeft, kSignY, kLeft + 150, kSignY));
-        p.drawStaticText(QPointF(kLeft + 155, kSignY - 8), text(&sign, sign, fonts_.caption, 0));
+        texts.add(QPointF(kLeft + 155, kSignY - 8), text(&sign, sign, fonts_.caption, 0));
         p.drawLine(QLineF(kLeft + 260, kSignY, kLeft + 410, kSignY));
-        p.drawStaticText(QPointF(kLeft + 415, kSignY - 8), text(&date, date, fonts_.caption, 0));
+        texts.add(QPointF(kLeft + 415, kSignY - 8), text(&date, date, fonts_.caption, 0));
     }
+    p.setPen(Qt::black);
+    texts.draw(p);
 }
 
 QStringList TFormPages::captionsThatDoNotFit() const {

@@ -4,9 +4,9 @@
 #include "print/PageSource.h"
 
 #include <QFont>
+#include <QGlyphRun>
 #include <QHash>
 #include <QRawFont>
-#include <QStaticText>
 #include <unordered_map>
 
 // The fonts of the form: Liberation Mono in the cells, embedded in every PDF.
@@ -18,6 +18,13 @@ struct TFormFonts {
 };
 // wanted: the cells' family ("Liberation Mono" unless a test asks otherwise).
 TFormFonts LoadFormFonts(const QString& wanted = QStringLiteral("Liberation Mono"));
+
+// A fixed text shaped once: its glyphs, placed, and the room they take.
+struct TLaidText {
+    QList<QGlyphRun> runs;
+    QSizeF extent;
+    QSizeF size() const { return extent; }
+};
 
 // The filled form drawn on A4 pages after its tables: frame, barcode, cells.
 // Fixed texts are laid out once and kept; cell characters are drawn as glyphs
@@ -39,13 +46,12 @@ public:
     QStringList captionsThatDoNotFit() const;
 
 private:
-    const QStaticText& text(const void* key, const QString& s, const QFont& font,
-                            qreal width) const;
+    const TLaidText& text(const void* key, const QString& s, const QFont& font, qreal width) const;
     QRectF captionBox(const TFormLine& line, int row, qreal left) const;
 
     TFilledForm form_;
     TFormFonts fonts_;
-    mutable std::unordered_map<const void*, QStaticText> texts_;
-    mutable QHash<QString, QStaticText> strings_;
+    mutable std::unordered_map<const void*, TLaidText> texts_;
+    mutable QHash<QString, TLaidText> strings_;
     mutable std::unordered_map<char16_t, std::pair<quint32, qreal>> glyphs_; // index, advance
 };
