@@ -108,7 +108,7 @@ std::unique_ptr<TPageSource> TCalcReportWindow::reportPages() const {
 void TCalcReportWindow::printReport() {
     emit refreshRequested(); // the figures as they stand now
     const std::unique_ptr<TPageSource> pages = reportPages();
-    TPrintPreview preview(*pages, pages->title(), this);
+    TPrintPreview preview(*pages, windowTitle(), this);
     preview.askPdfName = [](QWidget* parent) {
         return Dialogs().saveFileName(parent, DocumentsFolder(), QStringLiteral("PDF (*.pdf)"),
                                       QStringLiteral("pdf"));
