@@ -107,6 +107,12 @@ int main(int argc, char** argv) {
     if (app.arguments().size() == 3 && app.arguments().at(1) == QLatin1String("--payers"))
         return onePdf(module, app.arguments().at(2).toInt(), out);
 
+    // bench_print --preview N: only the typical declaration's preview, N runs
+    // (for a profiler).
+    const bool previewOnly =
+        app.arguments().size() == 3 && app.arguments().at(1) == QLatin1String("--preview");
+    const int previewRuns = previewOnly ? app.arguments().at(2).toInt() : 20;
+
     // A typical declaration: the export tests' resident with every sheet.
     QFile json(QStringLiteral(QARV_SOURCE_DIR "/tests/export/data/resident_full.json"));
     if (!json.open(QIODevice::ReadOnly))
@@ -114,7 +120,7 @@ int main(int argc, char** argv) {
     mTDeclaration typical;
     typical.FromJson(QJsonDocument::fromJson(json.readAll()).object());
     int typicalPages = 0;
-    const bench::Figures preview = bench::Time(20, [&] {
+    const bench::Figures preview = bench::Time(previewRuns, [&] {
         const QString text = BuildDeclarationXml(QString(), typical, ReturnText);
         QString error;
         const auto pages = module->layOut(text, QStringLiteral("ИФНС России № 1"), &error);
@@ -128,6 +134,8 @@ int main(int argc, char** argv) {
                                  "preview page")
                       .arg(typicalPages),
                   preview, 1);
+    if (previewOnly)
+        return 0;
 
     for (const int payers : {999, 10000}) {
         QProcess one;

@@ -7,6 +7,9 @@
 
 #include <QDir>
 #include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
+#include <QPicture>
 #include <QRegularExpression>
 #include <QStringDecoder>
 #include <QtTest>
@@ -51,6 +54,32 @@ void walk(const TXmlNode& n, const QString& path, std::vector<Walk>& out) {
     out.push_back({&n, path + QLatin1Char('/') + n.name});
     for (const TXmlNode& c : n.children)
         walk(c, path + QLatin1Char('/') + n.name, out);
+}
+
+// Pixels of ink in a with no ink of b within two pixels: a glyph placed a
+// pixel apart has none, a text left out has hundreds.
+int strayInk(const QImage& a, const QImage& b) {
+    const int w = b.width(), h = b.height(), r = 2;
+    std::vector<uchar> across(std::size_t(w) * h), near(std::size_t(w) * h);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            bool ink = false;
+            for (int dx = qMax(0, x - r); dx <= qMin(w - 1, x + r) && !ink; ++dx)
+                ink = b.constScanLine(y)[dx] < 128;
+            across[std::size_t(y) * w + x] = ink;
+        }
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            bool ink = false;
+            for (int dy = qMax(0, y - r); dy <= qMin(h - 1, y + r) && !ink; ++dy)
+                ink = across[std::size_t(dy) * w + x];
+            near[std::size_t(y) * w + x] = ink;
+        }
+    int stray = 0;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            stray += a.constScanLine(y)[x] < 128 && !near[std::size_t(y) * w + x];
+    return stray;
 }
 
 } // namespace
@@ -266,6 +295,34 @@ private slots:
         const TFormPages pages{TFilledForm()};
         const QStringList faults = pages.captionsThatDoNotFit();
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+    }
+
+    // The preview records its pages, and a recording gets texts as text rather
+    // than glyphs: what it shows must be what is drawn straight onto a page.
+    void aRecordedPageLooksAsTheDrawnOne() {
+        const TFormPages pages(filled(goldenXml("resident_full")));
+        QVERIFY(pages.pageCount() > 3);
+        const auto image = [](const std::function<void(QPainter&)>& paint) {
+            QImage i(1240, 1754, QImage::Format_Grayscale8); // A4 at 150 dpi
+            i.fill(Qt::white);
+            QPainter p(&i);
+            p.scale(i.width() / FormGrid::kPageWidth, i.width() / FormGrid::kPageWidth);
+            paint(p);
+            return i;
+        };
+        for (int page = 0; page < pages.pageCount(); ++page) {
+            QPicture recorded;
+            QPainter r(&recorded);
+            pages.paintPage(r, page);
+            r.end();
+            const QImage shown = image([&](QPainter& p) { p.drawPicture(0, 0, recorded); });
+            const QImage drawn = image([&](QPainter& p) { pages.paintPage(p, page); });
+            const int strays = strayInk(shown, drawn) + strayInk(drawn, shown);
+            QVERIFY2(
+                strays < 20,
+                qPrintable(
+                    QStringLiteral("page %1: %2 pixels of ink apart").arg(page + 1).arg(strays)));
+        }
     }
 
     void aMissingFontIsSaidAndReplaced() {

@@ -2,6 +2,7 @@
 
 #include <QFontDatabase>
 #include <QGlyphRun>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QStringList>
 #include <QTextLayout>
@@ -104,7 +105,8 @@ TFormFonts LoadFormFonts(const QString& wanted) {
                                   "шрифтом %2.")
                        .arg(wanted, cells);
     }
-    f.cells = QRawFont::fromFont(pixelFont(cells, int(kCellPixels), false));
+    f.cellFont = pixelFont(cells, int(kCellPixels), false);
+    f.cells = QRawFont::fromFont(f.cellFont);
     f.cells.setPixelSize(kCellPixels);
     QString sans = findFamily(
         {QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans")},
@@ -131,11 +133,14 @@ TLaidText layOutText(const QString& s, const QFont& font, qreal width) {
     layout.setTextOption(option);
     const bool wrap = width > 0 && QFontMetricsF(font).horizontalAdvance(s) > width;
     TLaidText out;
+    out.font = font;
     qreal y = 0;
     layout.beginLayout();
     for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
         line.setLineWidth(wrap ? width : 1e6);
         line.setPosition(QPointF(0, y));
+        out.lines.append(
+            {QPointF(0, y + line.ascent()), s.mid(line.textStart(), line.textLength())});
         y += line.height();
         out.extent.setWidth(std::max(out.extent.width(), line.naturalTextWidth()));
     }
@@ -146,10 +151,17 @@ TLaidText layOutText(const QString& s, const QFont& font, qreal width) {
 }
 
 // A page's fixed texts gathered by font and drawn as glyphs in one call each:
-// a PDF gets them without shaping, and with one text object a font.
+// a PDF gets them without shaping, and with one text object a font. A
+// recording device (the preview's pages) would keep glyphs as outlines, many
+// times the work; it gets the texts as text.
 class TGlyphBatch {
 public:
+    explicit TGlyphBatch(bool asText) : asText_(asText) {}
     void add(const QPointF& at, const TLaidText& t) {
+        if (asText_) {
+            texts_.push_back({at, &t});
+            return;
+        }
         for (const QGlyphRun& run : t.runs) {
             const QRawFont font = run.rawFont();
             auto it = std::find_if(parts_.begin(), parts_.end(),
@@ -164,6 +176,11 @@ public:
         }
     }
     void draw(QPainter& p) const {
+        for (const auto& [at, t] : texts_) {
+            p.setFont(t->font);
+            for (const auto& [baseline, s] : t->lines)
+                p.drawText(at + baseline, s);
+        }
         for (const Part& part : parts_) {
             QGlyphRun run;
             run.setRawFont(part.font);
@@ -180,6 +197,8 @@ private:
         QList<QPointF> positions;
     };
     std::vector<Part> parts_;
+    bool asText_;
+    std::vector<std::pair<QPointF, const TLaidText*>> texts_;
 };
 
 } // namespace
@@ -212,7 +231,8 @@ void TFormPages::paintPage(QPainter& p, int index) const {
     const TPageKind& kind = *page.kind;
     p.setRenderHint(QPainter::Antialiasing, false);
     p.fillRect(QRectF(0, 0, kPageWidth, kPageHeight), Qt::white);
-    TGlyphBatch texts;
+    const bool recording = p.paintEngine() && p.paintEngine()->type() == QPaintEngine::Picture;
+    TGlyphBatch texts(recording);
 
     // Corner markers and the one after the barcode.
     for (const QPointF at :
@@ -242,6 +262,7 @@ void TFormPages::paintPage(QPainter& p, int index) const {
     QList<QRectF> cells;
     QList<quint32> glyphs;
     QList<QPointF> positions;
+    QString characters;
     const qreal ascent = fonts_.cells.ascent();
     const auto putCells = [&](const QString& textCells, const TFormLine* line, qreal x, qreal top) {
         const int slotCount = line ? SlotsPerRow(*line) : int(textCells.size());
@@ -266,6 +287,8 @@ void TFormPages::paintPage(QPainter& p, int index) const {
             glyphs << g->second.first;
             positions << QPointF(cx + (kCellWidth - advance) / 2,
                                  cy + (kCellHeight + ascent - fonts_.cells.descent()) / 2);
+            if (recording)
+                characters += c;
         }
     };
 
@@ -332,7 +355,12 @@ void TFormPages::paintPage(QPainter& p, int index) const {
     p.setPen(frame);
     p.setBrush(Qt::NoBrush);
     p.drawRects(cells.constData(), int(cells.size()));
-    if (!glyphs.isEmpty()) {
+    if (recording) {
+        p.setPen(Qt::black);
+        p.setFont(fonts_.cellFont);
+        for (int i = 0; i < characters.size(); ++i)
+            p.drawText(positions.at(i), QString(characters.at(i)));
+    } else if (!glyphs.isEmpty()) {
         QGlyphRun run;
         run.setRawFont(fonts_.cells);
         run.setGlyphIndexes(glyphs);

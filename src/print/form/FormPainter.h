@@ -13,15 +13,19 @@
 // Where it is not installed a substitute stands in and notice says so.
 struct TFormFonts {
     QRawFont cells;
+    QFont cellFont; // the same face as cells, for devices that record text
     QFont caption, code, heading;
     QString notice;
 };
 // wanted: the cells' family ("Liberation Mono" unless a test asks otherwise).
 TFormFonts LoadFormFonts(const QString& wanted = QStringLiteral("Liberation Mono"));
 
-// A fixed text shaped once: its glyphs, placed, and the room they take.
+// A fixed text shaped once: its glyphs, placed, and the room they take; its
+// lines as text too, with their baselines, for devices that record text.
 struct TLaidText {
     QList<QGlyphRun> runs;
+    QFont font;
+    QList<std::pair<QPointF, QString>> lines;
     QSizeF extent;
     QSizeF size() const { return extent; }
 };
