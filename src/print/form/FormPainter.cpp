@@ -7,6 +7,7 @@
 #include <QStringList>
 #include <QTextLayout>
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -27,6 +28,7 @@ constexpr qreal kHeadingTop = 72, kHeadingBottom = kBodyTop - 4;
 constexpr qreal kFootTop = 776, kSignY = 806;
 constexpr qreal kRight = kLeft + kColumns * kCellWidth;
 constexpr qreal kGap = 3;
+constexpr qreal kCellInset = (kRowHeight - kCellHeight) / 2; // a cell's frame in its row
 constexpr qreal kCaptionPixels = 7, kHeadingPixels = 9, kCellPixels = 11;
 
 const QString kFoot =
@@ -175,19 +177,14 @@ public:
                 it->positions << pos + at;
         }
     }
-    void draw(QPainter& p) const {
+    template <typename DrawGlyphs> void draw(QPainter& p, DrawGlyphs drawGlyphs) const {
         for (const auto& [at, t] : texts_) {
             p.setFont(t->font);
             for (const auto& [baseline, s] : t->lines)
                 p.drawText(at + baseline, s);
         }
-        for (const Part& part : parts_) {
-            QGlyphRun run;
-            run.setRawFont(part.font);
-            run.setGlyphIndexes(part.glyphs);
-            run.setPositions(part.positions);
-            p.drawGlyphRun(QPointF(0, 0), run);
-        }
+        for (const Part& part : parts_)
+            drawGlyphs(p, part.font, part.glyphs, part.positions);
     }
 
 private:
@@ -202,6 +199,33 @@ private:
 };
 
 } // namespace
+
+// The PDF writer prints each glyph's place as a decimal of up to nine digits.
+// Places are kept in 1/64 of a unit anyway: drawn at 64 times the size under a
+// scale of 1/64 they print as short whole numbers, the same page in a quarter
+// fewer bytes to write and compress.
+void TFormPages::drawGlyphs(QPainter& p, const QRawFont& font, const QList<quint32>& glyphs,
+                            QList<QPointF> positions) const {
+    constexpr qreal kUnits = 64;
+    auto fine = std::find_if(fineFonts_.begin(), fineFonts_.end(),
+                             [&font](const auto& f) { return f.first == font; });
+    if (fine == fineFonts_.end()) {
+        QRawFont large = font;
+        large.setPixelSize(font.pixelSize() * kUnits);
+        fineFonts_.emplace_back(font, large);
+        fine = fineFonts_.end() - 1;
+    }
+    for (QPointF& at : positions)
+        at = QPointF(std::round(at.x() * kUnits), std::round(at.y() * kUnits));
+    QGlyphRun run;
+    run.setRawFont(fine->second);
+    run.setGlyphIndexes(glyphs);
+    run.setPositions(positions);
+    p.save();
+    p.scale(1 / kUnits, 1 / kUnits);
+    p.drawGlyphRun(QPointF(0, 0), run);
+    p.restore();
+}
 
 const TLaidText& TFormPages::text(const void* key, const QString& s, const QFont& font,
                                   qreal width) const {
@@ -219,8 +243,16 @@ QRectF TFormPages::captionBox(const TFormLine& line, int row, qreal left) const 
         return QRectF(columnX(line.column), rowY(row), kRight - columnX(line.column),
                       rows * kRowHeight);
     qreal right = columnX(line.column) - kGap;
-    if (line.code[0])
-        right -= QFontMetricsF(fonts_.code).horizontalAdvance(QLatin1String(line.code)) + kGap;
+    if (line.code[0]) {
+        auto width = codeWidths_.find(line.code);
+        if (width == codeWidths_.end())
+            width =
+                codeWidths_
+                    .emplace(line.code,
+                             QFontMetricsF(fonts_.code).horizontalAdvance(QLatin1String(line.code)))
+                    .first;
+        right -= width->second + kGap;
+    }
     return QRectF(left, rowY(row), std::max<qreal>(0, right - left), rows * kRowHeight);
 }
 
@@ -234,23 +266,31 @@ void TFormPages::paintPage(QPainter& p, int index) const {
     const bool recording = p.paintEngine() && p.paintEngine()->type() == QPaintEngine::Picture;
     TGlyphBatch texts(recording);
 
-    // Corner markers and the one after the barcode.
+    // Corner markers, the one after the barcode and the barcode's bars, a run
+    // of modules a bar: one fill.
+    QList<QRectF> black;
     for (const QPointF at :
          {QPointF(kMarkerIn, kMarkerIn), QPointF(kPageWidth - kMarkerIn - kMarker, kMarkerIn),
           QPointF(kMarkerIn, kPageHeight - kMarkerIn - kMarker),
           QPointF(kPageWidth - kMarkerIn - kMarker, kPageHeight - kMarkerIn - kMarker),
           QPointF(kSecondMarkerX, kMarkerIn)})
-        p.fillRect(QRectF(at, QSizeF(kMarker, kMarker)), Qt::black);
-
-    // The barcode and its digits beneath.
+        black << QRectF(at, QSizeF(kMarker, kMarker));
     const QString modules = eanModules(page.barcode);
-    QList<QRectF> bars;
-    for (int m = 0; m < modules.size(); ++m)
-        if (modules.at(m) == u'1')
-            bars << QRectF(kBarcodeX + m * kModule, kBarcodeY, kModule,
-                           kBarHeight + (isGuard(m) ? 4 : 0));
-    for (const QRectF& r : bars)
-        p.fillRect(r, Qt::black);
+    for (int m = 0; m < modules.size();) {
+        int end = m;
+        while (end < modules.size() && modules.at(end) == u'1')
+            ++end;
+        if (end > m)
+            black << QRectF(kBarcodeX + m * kModule, kBarcodeY, (end - m) * kModule,
+                            kBarHeight + (isGuard(m) ? 4 : 0));
+        m = std::max(end, m + 1);
+    }
+    p.setPen(Qt::NoPen);
+    p.setBrush(Qt::black);
+    p.drawRects(black.constData(), int(black.size()));
+    p.setBrush(Qt::NoBrush);
+
+    // The barcode's digits beneath.
     p.setPen(Qt::black);
     p.setFont(fonts_.caption);
     const QString shown = page.barcode.left(4) + QLatin1Char(' ') + page.barcode.mid(4);
@@ -269,9 +309,9 @@ void TFormPages::paintPage(QPainter& p, int index) const {
         for (int i = 0; i < textCells.size(); ++i) {
             const int slot = i % slotCount;
             const qreal cx = x + slot * kCellWidth;
-            const qreal cy = top + (i / slotCount) * kRowHeight + (kRowHeight - kCellHeight) / 2;
+            const qreal cy = top + (i / slotCount) * kRowHeight + kCellInset;
             if (!line || !IsSeparatorSlot(*line, slot))
-                cells << QRectF(cx, cy, kCellWidth, kCellHeight);
+                cells << QRectF(cx, cy - kCellInset, kCellWidth, kCellHeight);
             const QChar c = textCells.at(i);
             if (c == u' ')
                 continue;
@@ -295,11 +335,11 @@ void TFormPages::paintPage(QPainter& p, int index) const {
     p.setFont(fonts_.caption);
     texts.add(QPointF(columnX(kInnColumn) - 22, kInnY + 3),
               text(&kInnColumn, QStringLiteral("ИНН"), fonts_.caption, 0));
-    putCells(form_.inn, nullptr, columnX(kInnColumn), kInnY - (kRowHeight - kCellHeight) / 2);
+    putCells(form_.inn, nullptr, columnX(kInnColumn), kInnY - kCellInset);
     texts.add(QPointF(columnX(kPageColumn) - 22, kPageY + 3),
               text(&kPageColumn, QStringLiteral("Стр."), fonts_.caption, 0));
     putCells(QStringLiteral("%1").arg(page.number, 3, 10, QLatin1Char('0')), nullptr,
-             columnX(kPageColumn), kPageY - (kRowHeight - kCellHeight) / 2);
+             columnX(kPageColumn), kPageY - kCellInset);
 
     if (!kind.titlePage) {
         const QStringList initials = form_.initials.split(QLatin1Char(' '), Qt::SkipEmptyParts);
@@ -354,19 +394,19 @@ void TFormPages::paintPage(QPainter& p, int index) const {
     frame.setWidthF(0.5);
     p.setPen(frame);
     p.setBrush(Qt::NoBrush);
+    // Drawn a cell's inset lower, so that the rows' whole numbers place them:
+    // the PDF writer prints shorter numbers.
+    p.translate(0, kCellInset);
     p.drawRects(cells.constData(), int(cells.size()));
+    p.translate(0, -kCellInset);
     if (recording) {
         p.setPen(Qt::black);
         p.setFont(fonts_.cellFont);
         for (int i = 0; i < characters.size(); ++i)
             p.drawText(positions.at(i), QString(characters.at(i)));
     } else if (!glyphs.isEmpty()) {
-        QGlyphRun run;
-        run.setRawFont(fonts_.cells);
-        run.setGlyphIndexes(glyphs);
-        run.setPositions(positions);
         p.setPen(Qt::black);
-        p.drawGlyphRun(QPointF(0, 0), run);
+        drawGlyphs(p, fonts_.cells, glyphs, positions);
     }
 
     // The confirmation foot on every page but the title page.
@@ -381,7 +421,10 @@ void TFormPages::paintPage(QPainter& p, int index) const {
         texts.add(QPointF(kLeft + 415, kSignY - 8), text(&date, date, fonts_.caption, 0));
     }
     p.setPen(Qt::black);
-    texts.draw(p);
+    texts.draw(p, [this](QPainter& painter, const QRawFont& font, const QList<quint32>& glyphs,
+                         const QList<QPointF>& positions) {
+        drawGlyphs(painter, font, glyphs, positions);
+    });
 }
 
 QStringList TFormPages::captionsThatDoNotFit() const {

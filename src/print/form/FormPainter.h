@@ -52,10 +52,14 @@ public:
 private:
     const TLaidText& text(const void* key, const QString& s, const QFont& font, qreal width) const;
     QRectF captionBox(const TFormLine& line, int row, qreal left) const;
+    void drawGlyphs(QPainter& p, const QRawFont& font, const QList<quint32>& glyphs,
+                    QList<QPointF> positions) const;
 
     TFilledForm form_;
     TFormFonts fonts_;
     mutable std::unordered_map<const void*, TLaidText> texts_;
     mutable QHash<QString, TLaidText> strings_;
     mutable std::unordered_map<char16_t, std::pair<quint32, qreal>> glyphs_; // index, advance
+    mutable std::unordered_map<const char*, qreal> codeWidths_;
+    mutable std::vector<std::pair<QRawFont, QRawFont>> fineFonts_; // a font, at 64 times its size
 };
