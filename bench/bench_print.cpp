@@ -1,7 +1,7 @@
 // Times the printed form: a typical declaration from the command to its first
 // preview page on screen; the PDF of the large declaration and of one ten times
 // larger (10 000 payers of 50 rows), each in a fresh process of its own, with
-// the memory the form took beside the exchange document's size; and the large
+// the memory it took beside the size of the document printed; and the large
 // one through qarv-cli pdf.
 
 #include "BenchKit.h"
@@ -23,7 +23,6 @@
 #include <QTextStream>
 #include <malloc.h>
 #include <sys/resource.h>
-#include <unistd.h>
 
 namespace {
 
@@ -33,12 +32,23 @@ double peakMegabytes(int who) {
     return double(u.ru_maxrss) / 1024.0;
 }
 
-double residentMegabytes() {
-    QFile statm(QStringLiteral("/proc/self/statm"));
-    if (!statm.open(QIODevice::ReadOnly))
+// A line of /proc/self/status in MB: "VmRSS" now, "VmHWM" the peak since the
+// last resetPeak.
+double statusMegabytes(const char* key) {
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
         return 0;
-    const QList<QByteArray> fields = statm.readAll().split(' ');
-    return fields.value(1).toDouble() * double(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith(key))
+            return line.mid(int(qstrlen(key)) + 1).trimmed().split(' ').value(0).toDouble() /
+                   1024.0;
+    return 0;
+}
+
+// Sets the peak resident size back to the present one (Linux 4.0 and later).
+bool resetPeak() {
+    QFile clear(QStringLiteral("/proc/self/clear_refs"));
+    return clear.open(QIODevice::WriteOnly) && clear.write("5") == 1;
 }
 
 // User and system time of the process (or its finished children), in ms.
@@ -49,44 +59,69 @@ double cpuMs(int who) {
            (u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e3;
 }
 
-// One declaration's PDF in this process: "payers" payers, every sheet busy.
-int onePdf(TPrintModuleFactory* module, int payers, QTextStream& out) {
-    std::unique_ptr<mTDeclaration> d = MakeLargeDeclaration(payers);
-    GrantEverything(*d);
+QString mb(double v) {
+    return QString::number(v, 'f', 1) + QStringLiteral(" MB");
+}
+
+// One declaration's PDF in this process: "payers" payers, every sheet busy,
+// saved as a document first and printed from it as qarv-cli pdf does. Memory
+// is the peak resident size over a baseline taken with Qt, the print module
+// and its fonts loaded (a small form printed first) and the declaration not
+// yet loaded; keep, when given, receives the PDF.
+int onePdf(TPrintModuleFactory* module, int payers, const QString& keep, QTextStream& out) {
     QTemporaryDir dir;
-    const QString pdf = dir.filePath(QStringLiteral("form.pdf"));
+    const QString pdf = keep.isEmpty() ? dir.filePath(QStringLiteral("form.pdf")) : keep;
+    const QString doc = dir.filePath(QStringLiteral("large.dc1"));
+    {
+        mTDeclaration small;
+        QString error;
+        const auto pages =
+            module->layOut(BuildDeclarationXml(QString(), small, ReturnText), QString(), &error);
+        if (!pages || !WritePdf(*pages, dir.filePath(QStringLiteral("small.pdf"))).isEmpty())
+            return 2;
+        std::unique_ptr<mTDeclaration> d = MakeLargeDeclaration(payers);
+        GrantEverything(*d);
+        d->SaveToFile(doc);
+    }
+    malloc_trim(0);
+    const double document = double(QFileInfo(doc).size()) / (1024.0 * 1024.0);
+    const double base = statusMegabytes("VmRSS:");
+    if (!resetPeak()) {
+        out << "the peak resident size cannot be reset here" << Qt::endl;
+        return 2;
+    }
+    const double cpuBefore = cpuMs(RUSAGE_SELF);
     QElapsedTimer t;
     t.start();
-    const QString text = BuildDeclarationXml(QString(), *d, ReturnText);
-    const qint64 xmlMs = t.elapsed();
-    d.reset();
-    malloc_trim(0);
-    const double before = residentMegabytes(), peakBefore = peakMegabytes(RUSAGE_SELF);
-    const double cpuBefore = cpuMs(RUSAGE_SELF);
+    mTDeclaration declaration;
+    declaration.LoadFromFile(doc);
+    const qint64 loadMs = t.elapsed();
+    const double loaded = statusMegabytes("VmRSS:");
+    const double cpuLoaded = cpuMs(RUSAGE_SELF);
     t.restart();
+    const QString text = BuildDeclarationXml(QString(), declaration, ReturnText);
+    const qint64 xmlMs = t.elapsed();
     QString error;
     const auto pages = module->layOut(text, QString(), &error);
-    const qint64 layoutMs = t.elapsed();
+    const qint64 layoutMs = t.elapsed() - xmlMs;
     if (pages)
         error = WritePdf(*pages, pdf);
     const qint64 printMs = t.elapsed();
-    const double cpu = cpuMs(RUSAGE_SELF) - cpuBefore;
+    const double cpuPrint = cpuMs(RUSAGE_SELF) - cpuLoaded, cpuAll = cpuMs(RUSAGE_SELF) - cpuBefore;
+    const double peak = statusMegabytes("VmHWM:");
     if (!pages || !error.isEmpty()) {
         out << error << Qt::endl;
         return 2;
     }
-    const double peak = peakMegabytes(RUSAGE_SELF);
-    const double document =
-        double(text.size()) / (1024.0 * 1024.0); // one byte a character in the file
-    out << payers << " payers: " << pages->pageCount() << " pages, " << QFileInfo(pdf).size() / 1024
-        << " KB PDF; document " << xmlMs << " ms (" << QString::number(document, 'f', 1)
-        << " MB as a file); form and PDF " << printMs << " ms (layout " << layoutMs
-        << " ms, drawing and writing " << printMs - layoutMs << " ms), CPU "
-        << QString::number(cpu, 'f', 0) << " ms; memory for the form "
-        << (peak > peakBefore ? "" : "at most ")
-        << QString::number(qMax(peak, peakBefore) - before, 'f', 0) << " MB ("
-        << QString::number((qMax(peak, peakBefore) - before) / document, 'f', 1)
-        << " × the document)" << Qt::endl;
+    out << payers << " payers, document " << mb(document) << ", " << pages->pageCount()
+        << " pages, PDF " << mb(double(QFileInfo(pdf).size()) / (1024.0 * 1024.0)) << Qt::endl
+        << "  load " << loadMs << " ms; printing " << printMs << " ms (XML " << xmlMs
+        << " ms, layout " << layoutMs << " ms, drawing and writing " << printMs - xmlMs - layoutMs
+        << " ms), CPU " << QString::number(cpuPrint, 'f', 0) << " ms; load and printing "
+        << loadMs + printMs << " ms, CPU " << QString::number(cpuAll, 'f', 0) << " ms" << Qt::endl
+        << "  memory: baseline " << mb(base) << ", peak over it " << mb(peak - base) << " = "
+        << QString::number((peak - base) / document, 'f', 2) << " × the document (after loading "
+        << mb(loaded - base) << ")" << Qt::endl;
     return 0;
 }
 
@@ -103,15 +138,18 @@ int main(int argc, char** argv) {
         out << "no print module: " << why << Qt::endl;
         return 2;
     }
-    // bench_print --payers N: one PDF, in a process of its own for its memory.
-    if (app.arguments().size() == 3 && app.arguments().at(1) == QLatin1String("--payers"))
-        return onePdf(module, app.arguments().at(2).toInt(), out);
+    // bench_print --payers N [--pdf FILE]: one PDF, in a process of its own
+    // for its memory.
+    const QStringList args = app.arguments();
+    if (args.size() >= 3 && args.at(1) == QLatin1String("--payers"))
+        return onePdf(
+            module, args.at(2).toInt(),
+            args.size() == 5 && args.at(3) == QLatin1String("--pdf") ? args.at(4) : QString(), out);
 
     // bench_print --preview N: only the typical declaration's preview, N runs
     // (for a profiler).
-    const bool previewOnly =
-        app.arguments().size() == 3 && app.arguments().at(1) == QLatin1String("--preview");
-    const int previewRuns = previewOnly ? app.arguments().at(2).toInt() : 20;
+    const bool previewOnly = args.size() == 3 && args.at(1) == QLatin1String("--preview");
+    const int previewRuns = previewOnly ? args.at(2).toInt() : 20;
 
     // A typical declaration: the export tests' resident with every sheet.
     QFile json(QStringLiteral(QARV_SOURCE_DIR "/tests/export/data/resident_full.json"));
