@@ -5,7 +5,8 @@
 
 // The approved paper forms as data: every page kind is one table of lines
 // (code, caption, cells, the XML source of the value, its place on the page),
-// all of them in FormLayout.cpp. The drawing code reads nothing else.
+// all of them in this folder, one file a group of pages (FormTables.h names
+// them). The drawing code reads nothing else.
 
 // How a value sits in its cells.
 enum class TCellKind : quint8 {
