@@ -325,6 +325,55 @@ private slots:
         }
     }
 
+    // A run of cells is drawn as one frame with its dividers as one dashed
+    // stroke: each cell must still show a line at either side and none inside.
+    void everyCellIsFramed() {
+        using namespace FormGrid;
+        const TFormPages pages(filled(goldenXml("resident_full")));
+        const qreal dots = 300 / 72.0;
+        QImage image(qRound(kPageWidth * dots), qRound(kPageHeight * dots),
+                     QImage::Format_Grayscale8);
+        // Ink within a pixel of the point, in points.
+        const auto ink = [&](qreal x, qreal y) {
+            const int px = qRound(x * dots), py = qRound(y * dots);
+            for (int dx = -1; dx <= 1; ++dx)
+                if (image.pixelColor(px + dx, py).lightness() < 160)
+                    return true;
+            return false;
+        };
+        int checked = 0;
+        for (int index = 0; index < pages.pageCount(); ++index) {
+            image.fill(Qt::white);
+            QPainter p(&image);
+            p.scale(dots, dots);
+            pages.paintPage(p, index);
+            p.end();
+            for (const TFilledLine& l : pages.form().pages[std::size_t(index)].lines) {
+                const int perRow = SlotsPerRow(*l.line);
+                for (int row = 0; perRow > 0 && row * perRow < l.cells.size(); ++row) {
+                    // A little below a cell's top: above its character, within its sides.
+                    const qreal y =
+                        kBodyTop + (l.row + row) * kRowHeight + (kRowHeight - kCellHeight) / 2 + 2;
+                    for (int slot = 0; slot < perRow; ++slot) {
+                        if (IsSeparatorSlot(*l.line, slot))
+                            continue;
+                        const qreal x = kLeft + (l.line->column + slot) * kCellWidth;
+                        const QString where = QStringLiteral("page %1, line %2 \"%3\", cell %4")
+                                                  .arg(index + 1)
+                                                  .arg(QLatin1String(l.line->code),
+                                                       QString::fromUtf16(l.line->caption))
+                                                  .arg(slot + 1);
+                        QVERIFY2(ink(x, y) && ink(x + kCellWidth, y), qPrintable(where));
+                        QVERIFY2(!ink(x + 1.5, y) && !ink(x + kCellWidth - 1.5, y),
+                                 qPrintable(where));
+                        ++checked;
+                    }
+                }
+            }
+        }
+        QVERIFY(checked > 1000);
+    }
+
     void aMissingFontIsSaidAndReplaced() {
         const TFormFonts present = LoadFormFonts();
         QVERIFY2(present.notice.isEmpty(), qPrintable(present.notice));

@@ -29,6 +29,8 @@ constexpr qreal kFootTop = 776, kSignY = 806;
 constexpr qreal kRight = kLeft + kColumns * kCellWidth;
 constexpr qreal kGap = 3;
 constexpr qreal kCellInset = (kRowHeight - kCellHeight) / 2; // a cell's frame in its row
+constexpr qreal kFrameLine = 0.5;
+const QColor kFrameColour(60, 60, 60);
 constexpr qreal kCaptionPixels = 7, kHeadingPixels = 9, kCellPixels = 11;
 
 const QString kFoot =
@@ -298,20 +300,41 @@ void TFormPages::paintPage(QPainter& p, int index) const {
         strings_.insert(shown, layOutText(shown, fonts_.caption, 0));
     texts.add(QPointF(kBarcodeX + 12, kBarcodeY + kBarHeight + 4), strings_[shown]);
 
-    // Cells and their characters, gathered for one call each.
-    QList<QRectF> cells;
+    // Cells and their characters, gathered for one call each. A run of cells
+    // (a row of a value, up to a separator) is one frame, its inner dividers
+    // one dashed stroke along its middle, each dash a frame line wide and a cell
+    // tall: the same lines as a frame a cell, in a fraction of the PDF's bytes.
+    QList<QRectF> frames;
+    QList<QLineF> dividers;
     QList<quint32> glyphs;
     QList<QPointF> positions;
     QString characters;
     const qreal ascent = fonts_.cells.ascent();
+    const auto putRun = [&](qreal from, qreal to, qreal top) {
+        if (to <= from)
+            return;
+        frames << QRectF(from, top, to - from, kCellHeight);
+        if (to - from > kCellWidth * 1.5)
+            dividers << QLineF(from + kCellWidth - kFrameLine / 2, top + kCellHeight / 2,
+                               to - kCellWidth + kFrameLine / 2, top + kCellHeight / 2);
+    };
     const auto putCells = [&](const QString& textCells, const TFormLine* line, qreal x, qreal top) {
         const int slotCount = line ? SlotsPerRow(*line) : int(textCells.size());
+        if (slotCount <= 0)
+            return;
+        for (int row = 0; row * slotCount < textCells.size(); ++row) {
+            const qreal y = top + row * kRowHeight;
+            int from = 0;
+            for (int slot = 0; slot <= slotCount; ++slot)
+                if (slot == slotCount || (line && IsSeparatorSlot(*line, slot))) {
+                    putRun(x + from * kCellWidth, x + slot * kCellWidth, y);
+                    from = slot + 1;
+                }
+        }
         for (int i = 0; i < textCells.size(); ++i) {
             const int slot = i % slotCount;
             const qreal cx = x + slot * kCellWidth;
             const qreal cy = top + (i / slotCount) * kRowHeight + kCellInset;
-            if (!line || !IsSeparatorSlot(*line, slot))
-                cells << QRectF(cx, cy - kCellInset, kCellWidth, kCellHeight);
             const QChar c = textCells.at(i);
             if (c == u' ')
                 continue;
@@ -390,14 +413,20 @@ void TFormPages::paintPage(QPainter& p, int index) const {
         rowEnd[l.row] = columnX(line.column) + SlotsPerRow(line) * kCellWidth;
     }
 
-    QPen frame(QColor(60, 60, 60));
-    frame.setWidthF(0.5);
+    QPen frame(kFrameColour);
+    frame.setWidthF(kFrameLine);
     p.setPen(frame);
     p.setBrush(Qt::NoBrush);
     // Drawn a cell's inset lower, so that the rows' whole numbers place them:
     // the PDF writer prints shorter numbers.
     p.translate(0, kCellInset);
-    p.drawRects(cells.constData(), int(cells.size()));
+    p.drawRects(frames.constData(), int(frames.size()));
+    QPen divider(kFrameColour);
+    divider.setWidthF(kCellHeight);
+    divider.setCapStyle(Qt::FlatCap);
+    divider.setDashPattern({kFrameLine / kCellHeight, (kCellWidth - kFrameLine) / kCellHeight});
+    p.setPen(divider);
+    p.drawLines(dividers.constData(), int(dividers.size()));
     p.translate(0, -kCellInset);
     if (recording) {
         p.setPen(Qt::black);
