@@ -59,6 +59,14 @@ double cpuMs(int who) {
            (u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e3;
 }
 
+// The three load averages, as the machine is shared.
+QString loadAverage() {
+    QFile f(QStringLiteral("/proc/loadavg"));
+    return f.open(QIODevice::ReadOnly)
+               ? QString::fromLatin1(f.readAll()).section(QLatin1Char(' '), 0, 2)
+               : QStringLiteral("?");
+}
+
 QString mb(double v) {
     return QString::number(v, 'f', 1) + QStringLiteral(" MB");
 }
@@ -157,7 +165,9 @@ int main(int argc, char** argv) {
         return 2;
     mTDeclaration typical;
     typical.FromJson(QJsonDocument::fromJson(json.readAll()).object());
+    out << "load average at the start: " << loadAverage() << Qt::endl;
     int typicalPages = 0;
+    const double previewCpu = cpuMs(RUSAGE_SELF);
     const bench::Figures preview = bench::Time(previewRuns, [&] {
         const QString text = BuildDeclarationXml(QString(), typical, ReturnText);
         QString error;
@@ -172,22 +182,19 @@ int main(int argc, char** argv) {
                                  "preview page")
                       .arg(typicalPages),
                   preview, 1);
+    out << "  CPU " << QString::number((cpuMs(RUSAGE_SELF) - previewCpu) / previewRuns, 'f', 1)
+        << " ms a run (mean)" << Qt::endl;
     if (previewOnly)
         return 0;
 
-    for (const int payers : {999, 10000}) {
-        QProcess one;
-        one.setProcessChannelMode(QProcess::ForwardedChannels);
-        one.start(app.applicationFilePath(), {QStringLiteral("--payers"), QString::number(payers)});
-        one.waitForFinished(-1);
-    }
-
-    // The large one through qarv-cli pdf, as a user runs it.
+    // The large one through qarv-cli pdf, as a user runs it; first, so that the
+    // peak of the children is its own.
     std::unique_ptr<mTDeclaration> large = MakeLargeDeclaration();
     GrantEverything(*large);
     QTemporaryDir dir;
     const QString doc = dir.filePath(QStringLiteral("large.dc1"));
     large->SaveToFile(doc);
+    large.reset();
     QProcess cli;
     const double cpuBefore = cpuMs(RUSAGE_CHILDREN);
     QElapsedTimer t;
@@ -199,7 +206,15 @@ int main(int argc, char** argv) {
     out << "qarv-cli pdf, large declaration: " << t.elapsed() << " ms, exit code " << cli.exitCode()
         << ", " << QString::fromUtf8(cli.readAllStandardOutput()).trimmed() << ", CPU "
         << QString::number(cpuMs(RUSAGE_CHILDREN) - cpuBefore, 'f', 0)
-        << " ms, peak memory of the largest child so far "
-        << QString::number(peakMegabytes(RUSAGE_CHILDREN), 'f', 0) << " MB" << Qt::endl;
+        << " ms, peak resident size of the process " << mb(peakMegabytes(RUSAGE_CHILDREN))
+        << Qt::endl;
+
+    for (const int payers : {999, 10000}) {
+        QProcess one;
+        one.setProcessChannelMode(QProcess::ForwardedChannels);
+        one.start(app.applicationFilePath(), {QStringLiteral("--payers"), QString::number(payers)});
+        one.waitForFinished(-1);
+    }
+    out << "load average at the end: " << loadAverage() << Qt::endl;
     return 0;
 }
