@@ -204,7 +204,7 @@ private:
 
 // The PDF writer prints each glyph's place as a decimal of up to nine digits.
 // Places are kept in 1/64 of a unit anyway: drawn at 64 times the size under a
-// scale of 1/64 they print as short whole numbers, the same page in a quarter
+// scale of 1/64 they print as short whole numbers, the same glyphs in a fifth
 // fewer bytes to write and compress.
 void TFormPages::drawGlyphs(QPainter& p, const QRawFont& font, const QList<quint32>& glyphs,
                             QList<QPointF> positions) const {
