@@ -126,8 +126,11 @@ QString cleanPasted(QStringView text) {
             gap = true;
             continue;
         }
-        if (gap)
+        // A line break with blanks beside it leaves one blank, not several.
+        if (gap && !out.endsWith(QLatin1Char(' ')))
             out += QLatin1Char(' ');
+        if (gap && c == QLatin1Char(' '))
+            continue;
         gap = false;
         out += c;
     }

@@ -58,6 +58,8 @@ private slots:
         QTest::newRow("a line break between words becomes one blank")
             << QStringLiteral("Иванов\r\n\r\nИван") << "Иванов Иван";
         QTest::newRow("a tab and a NUL inside") << QStringLiteral("12\t34\u0000") << "12 34";
+        QTest::newRow("a line break beside a blank leaves one blank")
+            << QStringLiteral("Доллар \r\n США") << "Доллар США";
         QTest::newRow("the Unicode line separator") << QStringLiteral("а\u2028б") << "а б";
         QTest::newRow("characters windows-1251 lacks stay, to be named")
             << QStringLiteral("Ā\n") << "Ā";
