@@ -118,6 +118,12 @@ QString fault(QStringView text) {
 }
 
 QString cleanPasted(QStringView text) {
+    // Most texts need nothing: a directory's thousands of names are read so.
+    bool clean = text.isEmpty() || (!text.front().isSpace() && !text.back().isSpace());
+    for (qsizetype i = 0; clean && i < text.size(); ++i)
+        clean = !isControl(text[i].unicode());
+    if (clean)
+        return text.toString();
     QString out;
     out.reserve(text.size());
     bool gap = false;

@@ -14,7 +14,28 @@ QString InspectionsLanguageMessage() {
 }
 
 QDate ParseRuDate(const QString& text) {
-    return QDate::fromString(text.trimmed(), QStringLiteral("d.M.yyyy"));
+    // By hand: a directory of years of rates reads hundreds of thousands of
+    // dates, and a format parse costs microseconds each.
+    const QStringView t = QStringView(text).trimmed();
+    int parts[3] = {0, 0, 0};
+    int digits[3] = {0, 0, 0};
+    int k = 0;
+    for (const QChar c : t) {
+        if (c == QLatin1Char('.')) {
+            if (++k > 2)
+                return QDate();
+        } else if (c >= QLatin1Char('0') && c <= QLatin1Char('9')) {
+            if (++digits[k] > 4)
+                return QDate();
+            parts[k] = parts[k] * 10 + (c.unicode() - u'0');
+        } else {
+            return QDate();
+        }
+    }
+    if (k != 2 || digits[0] < 1 || digits[0] > 2 || digits[1] < 1 || digits[1] > 2 ||
+        digits[2] != 4)
+        return QDate();
+    return QDate(parts[2], parts[1], parts[0]);
 }
 
 QDate RateEntry::dateValue() const {

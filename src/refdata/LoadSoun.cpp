@@ -9,7 +9,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QStringDecoder>
-#include <QXmlStreamWriter>
 
 namespace {
 
@@ -57,13 +56,10 @@ SounImportResult ImportSounDbf(const QString& dbfPath, const QString& xmlPath,
     if (!RefXml::openRegular(dbf, dbfPath, kMaxTableBytes, &why))
         return failed(QStringLiteral("Таблица СОУН %1 не прочитана: %2").arg(dbfPath, why));
 
-    QString body;
-    QXmlStreamWriter xml(&body);
-    xml.setAutoFormatting(true);
-    xml.setAutoFormattingIndent(1);
-    xml.writeStartElement(QStringLiteral("Inspections"));
-    xml.writeAttribute(QStringLiteral("Version"), version);
-    xml.writeAttribute(QStringLiteral("Date"), date);
+    RefXml::Writer xml;
+    xml.begin(u"Inspections");
+    xml.attribute(u"Version", version);
+    xml.attribute(u"Date", date);
 
     const QByteArray header = dbf.read(kHeaderSize);
     if (header.size() < kHeaderSize)
@@ -113,10 +109,10 @@ SounImportResult ImportSounDbf(const QString& dbfPath, const QString& xmlPath,
                           QStringLiteral("в наименовании инспекции «%1» есть символы, которых нет "
                                          "в кодировке windows-1251: %2")
                               .arg(TextRule::shown(name), missing.join(QStringLiteral(", "))));
-        xml.writeStartElement(QStringLiteral("Inspection"));
-        xml.writeAttribute(QStringLiteral("Code"), QString::fromLatin1(code));
-        xml.writeCharacters(name);
-        xml.writeEndElement();
+        xml.begin(u"Inspection");
+        xml.attribute(u"Code", QString::fromLatin1(code));
+        xml.text(name);
+        xml.end();
         ++result.imported;
     }
     if (dbf.error() != QFileDevice::NoError)
@@ -124,10 +120,8 @@ SounImportResult ImportSounDbf(const QString& dbfPath, const QString& xmlPath,
     // An empty result would wipe out the directory the user already has.
     if (result.imported == 0)
         return failed(QStringLiteral("В файле %1 не найдено ни одной инспекции").arg(dbfPath));
-    xml.writeEndElement();
-    body += QLatin1Char('\n');
     QString saveError;
-    if (!RefXml::writeFile(xmlPath, RefXml::toWindows1251(body), &saveError))
+    if (!RefXml::writeFile(xmlPath, xml.finish(), &saveError))
         return failed(saveError);
     result.ok = true;
     return result;

@@ -8,7 +8,6 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QMap>
-#include <QXmlStreamWriter>
 
 namespace {
 
@@ -225,27 +224,23 @@ void placeAdded(Currency& c, const Merge& m) {
 }
 
 QByteArray directoryBytes(const QList<Currency>& currencies, const CurrencyFileShape& shape) {
-    QString body;
-    QXmlStreamWriter w(&body);
-    w.setAutoFormatting(true);
-    w.setAutoFormattingIndent(1);
-    w.writeStartElement(shape.rootName);
+    RefXml::Writer w;
+    w.begin(shape.rootName);
     for (const auto& [name, value] : shape.rootAttributes)
-        w.writeAttribute(name, value);
+        w.attribute(name, value);
     for (int i = 0; i < currencies.size(); ++i) {
-        w.writeStartElement(shape.elementNames.at(i));
+        w.begin(shape.elementNames.at(i));
         for (const auto& [name, value] : shape.attributes.at(i))
-            w.writeAttribute(name, value);
+            w.attribute(name, value);
         for (const RateEntry& e : currencies.at(i).rates) {
-            w.writeEmptyElement(QStringLiteral("Rate"));
-            w.writeAttribute(QStringLiteral("Date"), e.date);
-            w.writeAttribute(QStringLiteral("Rate"), e.rate);
+            w.begin(u"Rate");
+            w.attribute(u"Date", e.date);
+            w.attribute(u"Rate", e.rate);
+            w.end();
         }
-        w.writeEndElement();
+        w.end();
     }
-    w.writeEndElement();
-    body += QLatin1Char('\n');
-    return RefXml::toWindows1251(body);
+    return w.finish();
 }
 
 } // namespace

@@ -146,7 +146,6 @@ bool Walker::next() {
                 return fail(QStringLiteral("элементы вложены глубже %1 уровней (строка %2)")
                                 .arg(kMaxDepth)
                                 .arg(line()));
-            attributes_ = xml_.attributes();
             return true;
         case QXmlStreamReader::EndElement:
             --depth_;
@@ -159,7 +158,7 @@ bool Walker::next() {
 }
 
 QString Walker::attribute(QLatin1StringView name) const {
-    return attributes_.value(name).toString();
+    return xml_.attributes().value(name).toString();
 }
 
 QString Walker::text() {
@@ -268,6 +267,105 @@ QByteArray toWindows1251(const QDomDocument& doc) {
         doc.documentElement().save(stream, 1);
     }
     return toWindows1251(body);
+}
+
+Writer::Writer() : out_("<?xml version=\"1.0\" encoding=\"windows-1251\"?>\r\n") {}
+
+void Writer::closeStartTag() {
+    if (!open_.empty() && !open_.back().inside) {
+        out_ += '>';
+        open_.back().inside = true;
+    }
+}
+
+void Writer::begin(QStringView name) {
+    closeStartTag();
+    if (!open_.empty()) {
+        open_.back().children = true;
+        out_ += '\n';
+    }
+    out_.append(qsizetype(open_.size()), ' ');
+    out_ += '<';
+    put(name, false);
+    open_.push_back({name.toString(), false, false});
+}
+
+void Writer::attribute(QStringView name, QStringView value) {
+    out_ += ' ';
+    put(name, false);
+    out_ += "=\"";
+    put(value, true);
+    out_ += '"';
+}
+
+void Writer::text(QStringView text) {
+    closeStartTag();
+    put(text, false);
+}
+
+void Writer::end() {
+    Open element = std::move(open_.back());
+    open_.pop_back();
+    if (!element.inside) {
+        out_ += "/>";
+        return;
+    }
+    if (element.children) {
+        out_ += '\n';
+        out_.append(qsizetype(open_.size()), ' ');
+    }
+    out_ += "</";
+    put(element.name, false);
+    out_ += '>';
+}
+
+QByteArray Writer::finish() {
+    while (!open_.empty())
+        end();
+    out_ += '\n';
+    return std::move(out_);
+}
+
+void Writer::put(QStringView text, bool attribute) {
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        const char16_t u = c.unicode();
+        switch (u) {
+        case u'&':
+            out_ += "&amp;";
+            continue;
+        case u'<':
+            out_ += "&lt;";
+            continue;
+        case u'>':
+            out_ += "&gt;";
+            continue;
+        case u'"':
+            out_ += attribute ? "&quot;" : "\"";
+            continue;
+        default:
+            break;
+        }
+        if (u < 0x20) {
+            // An attribute keeps its white space only as a reference; no other
+            // control character may stand in the file at all.
+            if (u == u'\t' || u == u'\n' || u == u'\r')
+                out_ +=
+                    attribute ? "&#" + QByteArray::number(int(u)) + ';' : QByteArray(1, char(u));
+            else
+                out_ += ' ';
+            continue;
+        }
+        char b = 0;
+        if (Cp1251::encodeInto(QStringView(&c, 1), &b)) {
+            out_ += b;
+            continue;
+        }
+        char32_t code = u;
+        if (c.isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate())
+            code = QChar::surrogateToUcs4(c, text[++i]);
+        out_ += "&#" + QByteArray::number(quint32(code)) + ';';
+    }
 }
 
 bool writeFile(const QString& path, const QByteArray& bytes, QString* error) {

@@ -6,6 +6,7 @@
 #include <QString>
 #include <QXmlStreamReader>
 #include <optional>
+#include <vector>
 
 // The directory files are windows-1251 XML. Reading, decoding, encoding and
 // writing them happens here, so that the rest of the reference code sees only
@@ -44,9 +45,11 @@ public:
     bool next();
     // The current element's depth: 1 for the root.
     int depth() const { return depth_; }
+    // The current element's name and attributes, valid until the walk moves on
+    // (text() moves it).
     QStringView name() const { return xml_.name(); }
     QString attribute(QLatin1StringView name) const;
-    const QXmlStreamAttributes& attributes() const { return attributes_; }
+    QXmlStreamAttributes attributes() const { return xml_.attributes(); }
     qint64 line() const { return xml_.lineNumber(); }
     // The text of the current element with everything inside it, as a DOM
     // element's text() gives; the walk goes on after the element's end.
@@ -61,7 +64,6 @@ private:
 
     QString decoded_;
     QXmlStreamReader xml_;
-    QXmlStreamAttributes attributes_;
     int depth_ = 0;
     bool empty_ = false;
     bool sawRoot_ = false;
@@ -80,6 +82,36 @@ std::optional<QDomDocument> load(const QString& path, QString* error = nullptr);
 // only, without a declaration of its own.
 QByteArray toWindows1251(const QString& xmlBody);
 QByteArray toWindows1251(const QDomDocument& doc);
+
+// Builds a directory file straight into windows-1251 bytes, one space of
+// indentation a level as the program has always written them; characters
+// without a windows-1251 form become character references. No text of
+// Unicode is held beside the bytes, so an import takes little more memory than
+// the file it writes.
+class Writer {
+public:
+    Writer();
+    // Opens an element; its attributes follow, then its text or its children.
+    void begin(QStringView name);
+    void attribute(QStringView name, QStringView value);
+    void text(QStringView text);
+    // Closes the element last opened: "/>" when nothing is inside it.
+    void end();
+    // The document, every element closed.
+    QByteArray finish();
+
+private:
+    struct Open {
+        QString name;
+        bool inside = false;   // the start tag is closed
+        bool children = false; // an element was written inside
+    };
+    void closeStartTag();
+    void put(QStringView text, bool attribute);
+
+    QByteArray out_;
+    std::vector<Open> open_;
+};
 
 // Writes bytes beside path and puts them in its place only when every write,
 // the flush and the sync to disk succeeded: a full disk, a quota or an I/O

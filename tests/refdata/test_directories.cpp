@@ -88,6 +88,26 @@ private slots:
         QVERIFY(!dirs.FindRate(QStringLiteral("840"), QDate(2011, 1, 1)));
     }
 
+    // The dates of rate entries, read by hand for speed, as "d.M.yyyy" reads them.
+    void ruDates_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QDate>("date");
+        QTest::newRow("padded") << "01.02.2011" << QDate(2011, 2, 1);
+        QTest::newRow("unpadded") << "1.2.2011" << QDate(2011, 2, 1);
+        QTest::newRow("blanks around") << " 31.12.2011 " << QDate(2011, 12, 31);
+        QTest::newRow("no such day") << "31.02.2011" << QDate();
+        QTest::newRow("two-digit year") << "01.02.11" << QDate();
+        QTest::newRow("three-digit day") << "001.02.2011" << QDate();
+        QTest::newRow("slashes") << "01/02/2011" << QDate();
+        QTest::newRow("a trailing point") << "01.02.2011." << QDate();
+        QTest::newRow("empty") << "" << QDate();
+    }
+    void ruDates() {
+        QFETCH(QString, text);
+        QFETCH(QDate, date);
+        QCOMPARE(ParseRuDate(text), date);
+    }
+
     void rateValue_data() {
         QTest::addColumn<QString>("text");
         QTest::addColumn<qint64>("raw"); // -1: not a number
