@@ -27,18 +27,17 @@ void copyShipped(const QString& from, const QString& to) {
 
 // As many inspections as the SOUN table holds, with names of its length.
 void writeInspections(const QString& folder, int count) {
-    QDomDocument doc;
-    QDomElement root = doc.createElement(QStringLiteral("Inspections"));
-    doc.appendChild(root);
+    RefXml::Writer w;
+    w.begin(u"Inspections");
     for (int i = 0; i < count; ++i) {
-        QDomElement e = doc.createElement(QStringLiteral("Inspection"));
-        e.setAttribute(QStringLiteral("Code"), QString::number(101 + i).rightJustified(4, u'0'));
-        e.appendChild(doc.createTextNode(
-            QStringLiteral("Межрайонная инспекция Федеральной налоговой службы № %1 по области")
-                .arg(i)));
-        root.appendChild(e);
+        w.begin(u"Inspection");
+        w.attribute(u"Code", QString::number(101 + i).rightJustified(4, u'0'));
+        w.text(QStringLiteral("Межрайонная инспекция Федеральной налоговой службы № %1 по области")
+                   .arg(i));
+        w.end();
     }
-    RefXml::save(doc, QDir(folder).filePath(QString::fromUtf16(kInspectionsFile)));
+    RefXml::writeFile(QDir(folder).filePath(QString::fromUtf16(kInspectionsFile)), w.finish(),
+                      nullptr);
 }
 
 // Daily bank files for every working day of the years, imported the real way.
@@ -112,21 +111,24 @@ int runStep(const QStringList& args) {
 
 // A rates directory as the import writes it: currencies × days entries.
 QByteArray ratesDirectory(int currencies, int days) {
-    QString body = QStringLiteral("<CurrencyRates>\n");
+    RefXml::Writer w;
+    w.begin(u"CurrencyRates");
     for (int c = 0; c < currencies; ++c) {
-        body += QStringLiteral(" <Currency Code=\"%1\" Name=\"Валюта номер %1\" "
-                               "Quantity=\"1\">\n")
-                    .arg(100 + c);
+        w.begin(u"Currency");
+        w.attribute(u"Code", QString::number(100 + c));
+        w.attribute(u"Name", QStringLiteral("Валюта номер %1").arg(100 + c));
+        w.attribute(u"Quantity", u"1");
         QDate d(2000, 1, 3);
-        for (int i = 0; i < days; ++i, d = d.addDays(1))
-            body += QStringLiteral("  <Rate Date=\"%1\" Rate=\"%2,%3\"/>\n")
-                        .arg(d.toString(QStringLiteral("dd.MM.yyyy")))
-                        .arg(10 + c)
-                        .arg(i * 7 % 10000, 4, 10, QLatin1Char('0'));
-        body += QStringLiteral(" </Currency>\n");
+        for (int i = 0; i < days; ++i, d = d.addDays(1)) {
+            w.begin(u"Rate");
+            w.attribute(u"Date", d.toString(QStringLiteral("dd.MM.yyyy")));
+            w.attribute(u"Rate", QStringLiteral("%1,%2").arg(10 + c).arg(i * 7 % 10000, 4, 10,
+                                                                         QLatin1Char('0')));
+            w.end();
+        }
+        w.end();
     }
-    body += QStringLiteral("</CurrencyRates>\n");
-    return RefXml::toWindows1251(body);
+    return w.finish();
 }
 
 void writeBytes(const QString& path, const QByteArray& bytes) {

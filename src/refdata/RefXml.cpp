@@ -7,7 +7,6 @@
 #include <QRegularExpression>
 #include <QSaveFile>
 #include <QStringDecoder>
-#include <QTextStream>
 
 #include <cerrno>
 #include <cstring>
@@ -229,46 +228,6 @@ std::optional<QDomDocument> parse(const QByteArray& bytes, QString* error) {
     return doc;
 }
 
-std::optional<QDomDocument> load(const QString& path, QString* error) {
-    const std::optional<QByteArray> bytes = readFile(path, error);
-    if (!bytes)
-        return std::nullopt;
-    return parse(*bytes, error);
-}
-
-QByteArray toWindows1251(const QString& body) {
-    QByteArray out("<?xml version=\"1.0\" encoding=\"windows-1251\"?>\r\n");
-    out.reserve(out.size() + body.size());
-    // Serialised element text and attribute values are the only places a
-    // non-ASCII character can stand, and a reference is valid in both.
-    for (qsizetype i = 0; i < body.size(); ++i) {
-        const QChar c = body.at(i);
-        if (c.unicode() < 0x80) {
-            out.append(char(c.unicode()));
-            continue;
-        }
-        char b = 0;
-        if (Cp1251::encodeInto(QStringView(&c, 1), &b)) {
-            out.append(b);
-            continue;
-        }
-        char32_t code = c.unicode();
-        if (c.isHighSurrogate() && i + 1 < body.size() && body.at(i + 1).isLowSurrogate())
-            code = QChar::surrogateToUcs4(c, body.at(++i));
-        out.append("&#" + QByteArray::number(quint32(code)) + ';');
-    }
-    return out;
-}
-
-QByteArray toWindows1251(const QDomDocument& doc) {
-    QString body;
-    {
-        QTextStream stream(&body);
-        doc.documentElement().save(stream, 1);
-    }
-    return toWindows1251(body);
-}
-
 Writer::Writer() : out_("<?xml version=\"1.0\" encoding=\"windows-1251\"?>\r\n") {}
 
 void Writer::closeStartTag() {
@@ -413,10 +372,6 @@ bool writeFile(const QString& path, const QByteArray& bytes, QString* error) {
     if (!file.commit())
         return failed(errno != 0 ? systemReason(errno) : file.errorString());
     return true;
-}
-
-bool save(const QDomDocument& doc, const QString& path, QString* error) {
-    return writeFile(path, toWindows1251(doc), error);
 }
 
 } // namespace RefXml

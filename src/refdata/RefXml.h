@@ -74,15 +74,6 @@ private:
 // Nothing, with the reason in error, when not well-formed.
 std::optional<QDomDocument> parse(const QByteArray& bytes, QString* error = nullptr);
 
-// The file at path parsed; nothing when it cannot be read or parsed.
-std::optional<QDomDocument> load(const QString& path, QString* error = nullptr);
-
-// XML text as windows-1251 bytes behind the declaration; characters without a
-// windows-1251 form become character references. The text holds elements
-// only, without a declaration of its own.
-QByteArray toWindows1251(const QString& xmlBody);
-QByteArray toWindows1251(const QDomDocument& doc);
-
 // Builds a directory file straight into windows-1251 bytes, one space of
 // indentation a level as the program has always written them; characters
 // without a windows-1251 form become character references. No text of
@@ -118,6 +109,5 @@ private:
 // error leave the old file exactly as it was. error then names the file and
 // the reason, in Russian.
 bool writeFile(const QString& path, const QByteArray& bytes, QString* error);
-bool save(const QDomDocument& doc, const QString& path, QString* error = nullptr);
 
 } // namespace RefXml
