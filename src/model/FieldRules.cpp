@@ -4,6 +4,7 @@
 #include "TextRule.h"
 
 #include <cmath>
+#include <limits>
 
 namespace FieldRule {
 
@@ -28,17 +29,6 @@ namespace {
 // can write as a date.
 constexpr double kFirstDay = -693593;
 constexpr double kLastDay = 2958465;
-
-// The largest amount of a field with that many whole and fraction digits.
-constexpr Money largest(int whole, int decimals) {
-    qint64 roubles = 1;
-    for (int i = 0; i < whole; ++i)
-        roubles *= 10;
-    qint64 fraction = 1;
-    for (int i = 0; i < 4 - decimals; ++i)
-        fraction *= 10;
-    return Money::fromRaw(roubles * Money::kScale - fraction);
-}
 
 const char* const kMonthIncome[12] = {"Доходы: январь",  "Доходы: февраль", "Доходы: март",
                                       "Доходы: апрель",  "Доходы: май",     "Доходы: июнь",
@@ -102,12 +92,12 @@ public:
             add(s, key, caption, TextRule::fault(value));
     }
 
-    // A page's amount field of whole + decimals digits; never negative. The
-    // fields a page takes in whole roubles are held to kopecks like the rest:
-    // older files carry kopecks in them, and the export writes them.
-    void amount(const Scope& s, const char* key, const char* caption, Money value, int whole,
-                int decimals) {
-        limited(s, key, caption, value, largest(whole, decimals), decimals);
+    // An amount typed on a page: never negative, in kopecks. The fields a page
+    // takes in whole roubles are held to kopecks like the rest: older files
+    // carry kopecks in them, and the export writes them. The number of whole
+    // digits is left to the export, which has a form for any amount.
+    void amount(const Scope& s, const char* key, const char* caption, Money value) {
+        limited(s, key, caption, value, Money::fromRaw(std::numeric_limits<qint64>::max()), 2);
     }
 
     void limited(const Scope& s, const char* key, const char* caption, Money value, Money max,
@@ -219,15 +209,15 @@ void thirteen(Walk& w, const Scope& top, const char* key,
         const mTThirteenPercent& p = list.Get(i);
         const Scope s = top.element(key, i, "Источник выплаты № %1");
         sourceTexts(w, s, p);
-        w.amount(s, "taxWithheld", kTaxWithheld, p.taxWithheld, 12, 2);
-        w.amount(s, "taxComputed", "Сумма налога исчисленная", p.taxComputed, 12, 2);
-        w.amount(s, "taxableIncome", "Облагаемая сумма дохода", p.taxableIncome, 12, 2);
+        w.amount(s, "taxWithheld", kTaxWithheld, p.taxWithheld);
+        w.amount(s, "taxComputed", "Сумма налога исчисленная", p.taxComputed);
+        w.amount(s, "taxableIncome", "Облагаемая сумма дохода", p.taxableIncome);
         for (int r = 0; r < p.RowCount() && !w.done(); ++r) {
             const mTThirteenPercent::IncomeRow& row = p.GetRow(r);
             const Scope rs = s.element("rows", r, "доход № %1");
             w.text(rs, "incomeName", "Наименование дохода", row.incomeName);
-            w.amount(rs, "amount", "Сумма дохода", row.amount, 12, 2);
-            w.amount(rs, "deductionAmount", "Сумма вычета (расхода)", row.deductionAmount, 12, 2);
+            w.amount(rs, "amount", "Сумма дохода", row.amount);
+            w.amount(rs, "deductionAmount", "Сумма вычета (расхода)", row.deductionAmount);
             w.month(rs, "month", "Месяц получения дохода", row.month);
         }
     }
@@ -237,7 +227,7 @@ void conditions(Walk& w, const mTDeclaration& d) {
     const Scope s{FieldArea::Conditions};
     w.inspectionCode(s, d.inspectionCode);
     w.text(s, "inspectionName", "Наименование инспекции", d.inspectionName);
-    w.amount(s, "expectedIncome", "Предполагаемый доход", d.expectedIncome, 12, 2);
+    w.amount(s, "expectedIncome", "Предполагаемый доход", d.expectedIncome);
     w.text(s, "representativeName", "ФИО представителя", d.representativeName);
     w.text(s, "representativeDocument", "Документ представителя", d.representativeDocument);
     w.text(s, "representativeOrgName", "Организация - представитель", d.representativeOrgName);
@@ -286,25 +276,25 @@ void income(Walk& w, const mTDeclaration& d) {
     thirteen(w, Scope{FieldArea::Thirteen}, "thirteenSources", d.thirteenSources);
     thirteen(w, Scope{FieldArea::ThirteenNr}, "thirteenNrSources", d.thirteenNrSources);
     w.amount(Scope{FieldArea::Thirteen}, "foreignerFixedPayments", "Сумма фиксированных платежей",
-             d.foreignerFixedPayments, 12, 2);
+             d.foreignerFixedPayments);
     const Scope thirtyFive{FieldArea::ThirtyFive};
     for (int i = 0; i < d.thirtyFiveSources.Count() && !w.done(); ++i) {
         const mTThirtyFivePercent& p = d.thirtyFiveSources.Get(i);
         const Scope s =
             thirtyFive.element("thirtyFiveSources", i, "Источник дохода по ставке 35% № %1");
         sourceTexts(w, s, p);
-        w.amount(s, "totalIncome", "Сумма дохода", p.totalIncome, 12, 2);
-        w.amount(s, "deductionAmount", "Сумма вычета", p.deductionAmount, 12, 2);
-        w.amount(s, "taxWithheld", kTaxWithheld, p.taxWithheld, 12, 2);
+        w.amount(s, "totalIncome", "Сумма дохода", p.totalIncome);
+        w.amount(s, "deductionAmount", "Сумма вычета", p.deductionAmount);
+        w.amount(s, "taxWithheld", kTaxWithheld, p.taxWithheld);
     }
     const Scope dividends{FieldArea::Dividends};
     for (int i = 0; i < d.thirtySources.Count() && !w.done(); ++i) {
         const mTThirtyPercent& p = d.thirtySources.Get(i);
         const Scope s = dividends.element("thirtySources", i, "Источник дивидендов № %1");
         sourceTexts(w, s, p);
-        w.amount(s, "totalIncome", "Сумма дивидендов", p.totalIncome, 12, 2);
-        w.amount(s, "taxableAmount", "Облагаемая сумма дивидендов", p.taxableAmount, 12, 2);
-        w.amount(s, "taxWithheld", kTaxWithheld, p.taxWithheld, 12, 2);
+        w.amount(s, "totalIncome", "Сумма дивидендов", p.totalIncome);
+        w.amount(s, "taxableAmount", "Облагаемая сумма дивидендов", p.taxableAmount);
+        w.amount(s, "taxWithheld", kTaxWithheld, p.taxWithheld);
     }
 }
 
@@ -328,11 +318,10 @@ void currency(Walk& w, const mTDeclaration& d, QChar separator) {
         w.notNegative(s, "unitsOnTaxDate", "Единиц валюты на дату уплаты налога", c.unitsOnTaxDate,
                       QString::number(c.unitsOnTaxDate));
         w.text(s, "incomeName", "Наименование дохода", c.incomeName);
-        w.amount(s, "incomeInCurrency", "Полученный доход в иностранной валюте", c.incomeInCurrency,
-                 12, 2);
-        w.amount(s, "taxInCurrency", "Налог, уплаченный в иностранной валюте", c.taxInCurrency, 12,
-                 2);
-        w.amount(s, "deductionAmount", "Сумма вычета (расхода)", c.deductionAmount, 12, 2);
+        w.amount(s, "incomeInCurrency", "Полученный доход в иностранной валюте",
+                 c.incomeInCurrency);
+        w.amount(s, "taxInCurrency", "Налог, уплаченный в иностранной валюте", c.taxInCurrency);
+        w.amount(s, "deductionAmount", "Сумма вычета (расхода)", c.deductionAmount);
     }
 }
 
@@ -343,22 +332,22 @@ void business(Walk& w, const mTDeclaration& d) {
         const Scope s = top.element("businessActivities", i, "Вид деятельности № %1");
         w.text(s, "activityKind", "Вид деятельности", b.activityKind);
         w.text(s, "activityCode", "Код по ОКВЭД", b.activityCode);
-        w.amount(s, "income", "Сумма дохода", b.income, 12, 2);
-        w.amount(s, "expensesTotal", "Итого расходов", b.expensesTotal, 12, 2);
-        w.amount(s, "materialExpenses", "Мат. расходы", b.materialExpenses, 12, 2);
-        w.amount(s, "depreciation", "Амортизац. начисл.", b.depreciation, 12, 2);
-        w.amount(s, "labourExpenses", "Оплата труда", b.labourExpenses, 12, 2);
+        w.amount(s, "income", "Сумма дохода", b.income);
+        w.amount(s, "expensesTotal", "Итого расходов", b.expensesTotal);
+        w.amount(s, "materialExpenses", "Мат. расходы", b.materialExpenses);
+        w.amount(s, "depreciation", "Амортизац. начисл.", b.depreciation);
+        w.amount(s, "labourExpenses", "Оплата труда", b.labourExpenses);
         w.amount(s, "labourContractExpenses", "Оплата по трудовым договорам",
-                 b.labourContractExpenses, 12, 2);
-        w.amount(s, "otherExpenses", "Прочие расходы", b.otherExpenses, 12, 2);
+                 b.labourContractExpenses);
+        w.amount(s, "otherExpenses", "Прочие расходы", b.otherExpenses);
         for (std::size_t n = 0; n < b.otherExpenseParts.size(); ++n)
             w.amount(s.element("otherExpenseParts", int(n), "составляющая прочих расходов № %1"),
-                     nullptr, "Сумма", b.otherExpenseParts[n], 12, 2);
+                     nullptr, "Сумма", b.otherExpenseParts[n]);
     }
-    w.amount(top, "actualAdvancePayments", "Фактические платежи", d.actualAdvancePayments, 12, 2);
-    w.amount(top, "accruedAdvancePayments", "Начисленные платежи", d.accruedAdvancePayments, 12, 2);
+    w.amount(top, "actualAdvancePayments", "Фактические платежи", d.actualAdvancePayments);
+    w.amount(top, "accruedAdvancePayments", "Начисленные платежи", d.accruedAdvancePayments);
     w.date(top, "farmFoundedDate", "Год образования", d.farmFoundedDate);
-    w.amount(top, "farmExemptIncome", "Необлагаемый доход", d.farmExemptIncome, 12, 2);
+    w.amount(top, "farmExemptIncome", "Необлагаемый доход", d.farmExemptIncome);
     const Scope repetit{FieldArea::Repetit};
     for (int i = 0; i < d.repetitIncomes.Count() && !w.done(); ++i)
         w.text(repetit.element("repetitIncomes", i, "Частная практика № %1"), "repetitName",
@@ -371,25 +360,24 @@ void deductions(Walk& w, const mTDeclaration& d) {
     const Scope standard = standardTop.object("standardDeduction");
     for (int m = 0; m < 12; ++m) {
         w.amount(standard.element("monthIncome", m, nullptr), nullptr, kMonthIncome[m],
-                 st.monthIncome[std::size_t(m)], 12, 2);
+                 st.monthIncome[std::size_t(m)]);
         w.amount(standard.element("monthExpense", m, nullptr), nullptr, kMonthExpense[m],
-                 st.monthExpense[std::size_t(m)], 12, 2);
+                 st.monthExpense[std::size_t(m)]);
     }
 
     const mTSocialDeduct& so = d.socialDeduction;
     const Scope socialTop{FieldArea::Social};
     const Scope social = socialTop.object("socialDeduction");
-    w.amount(social, "charity", "благотворительность", so.charity, 12, 2);
-    w.amount(social, "ownEducation", "свое обучение", so.ownEducation, 12, 2);
-    w.amount(social, "treatment", "лечение", so.treatment, 12, 2);
-    w.amount(social, "expensiveTreatment", "дорогостоящее лечение", so.expensiveTreatment, 12, 2);
-    w.amount(social, "voluntaryInsurance", "добровольное страхование", so.voluntaryInsurance, 12,
-             2);
+    w.amount(social, "charity", "благотворительность", so.charity);
+    w.amount(social, "ownEducation", "свое обучение", so.ownEducation);
+    w.amount(social, "treatment", "лечение", so.treatment);
+    w.amount(social, "expensiveTreatment", "дорогостоящее лечение", so.expensiveTreatment);
+    w.amount(social, "voluntaryInsurance", "добровольное страхование", so.voluntaryInsurance);
     w.amount(social, "extraPensionContributions", "дополнительные страховые пенсионные взносы",
-             so.extraPensionContributions, 12, 2);
+             so.extraPensionContributions);
     for (int i = 0; i < so.ChildEducationCount(); ++i)
         w.amount(social.element("childEducation", i, "Обучение ребенка № %1"), nullptr,
-                 "Сумма, уплаченная за обучение ребенка", so.GetChildEducation(i), 12, 2);
+                 "Сумма, уплаченная за обучение ребенка", so.GetChildEducation(i));
     for (int i = 0; i < so.PensionContractCount() && !w.done(); ++i) {
         const mTPens& c = so.GetPensionContract(i);
         const Scope s = social.element("pensionContracts", i, "Пенсионный договор № %1");
@@ -398,10 +386,10 @@ void deductions(Walk& w, const mTDeclaration& d) {
         w.text(s, "orgKpp", "КПП", c.orgKpp);
         w.text(s, "contractNumber", "Номер договора", c.contractNumber);
         w.date(s, "contractDate", "Дата договора", c.contractDate);
-        w.amount(s, "contributionPaid", "Сумма взноса", c.contributionPaid, 12, 2);
-        w.amount(s, "contributionClaimed", "Сумма взноса к вычету", c.contributionClaimed, 12, 2);
+        w.amount(s, "contributionPaid", "Сумма взноса", c.contributionPaid);
+        w.amount(s, "contributionClaimed", "Сумма взноса к вычету", c.contributionClaimed);
         w.amount(s, "agentDeduction", "Сумма вычета у налогового агента (код 319)",
-                 c.agentDeduction, 12, 2);
+                 c.agentDeduction);
     }
 
     const mTConstructionDeduct& p = d.propertyDeduction;
@@ -422,33 +410,33 @@ void deductions(Walk& w, const mTDeclaration& d) {
     w.date(property, "actDate", "Дата акта о передаче", p.actDate);
     w.date(property, "applicationDate", "Дата заявления о распределении вычета", p.applicationDate);
     w.date(property, "firstUseYear", "Год начала использования вычета", p.firstUseYear);
-    w.amount(property, "objectCost", "Стоимость объекта (доли)", p.objectCost, 8, 2);
-    w.amount(property, "carriedExpenses", "Сумма, перешедшая с предыдущего года", p.carriedExpenses,
-             8, 2);
+    w.amount(property, "objectCost", "Стоимость объекта (доли)", p.objectCost);
+    w.amount(property, "carriedExpenses", "Сумма, перешедшая с предыдущего года",
+             p.carriedExpenses);
     w.amount(property, "prevDeclExpenses", "Вычет по предыдущим годам по декларации",
-             p.prevDeclExpenses, 8, 2);
+             p.prevDeclExpenses);
     w.amount(property, "prevAgentExpenses", "Вычет по пред. годам у налогового агента",
-             p.prevAgentExpenses, 8, 2);
+             p.prevAgentExpenses);
     w.amount(property, "agentExpenses", "Вычет у налогового агента в отчетном году",
-             p.agentExpenses, 8, 2);
-    w.amount(property, "interestPaid", "Проценты по кредитам за все годы", p.interestPaid, 8, 2);
+             p.agentExpenses);
+    w.amount(property, "interestPaid", "Проценты по кредитам за все годы", p.interestPaid);
     w.amount(property, "carriedInterest", "Проценты, перешедшие с предыдущего года",
-             p.carriedInterest, 8, 2);
+             p.carriedInterest);
     w.amount(property, "prevDeclInterest", "Вычет по процентам по предыдущим годам по декларации",
-             p.prevDeclInterest, 8, 2);
+             p.prevDeclInterest);
     w.amount(property, "prevAgentInterest", "Вычет по процентам по пред. годам у налогового агента",
-             p.prevAgentInterest, 8, 2);
+             p.prevAgentInterest);
     w.amount(property, "agentInterest", "Вычет по процентам у налогового агента в отчетном году",
-             p.agentInterest, 8, 2);
+             p.agentInterest);
     w.limited(property, "partValue", "Доля", p.partValue, Money::fromRoubles(1), 4);
 
     const Scope securitiesTop{FieldArea::Securities};
     const Scope securities = securitiesTop.object("securitiesDeduction");
     w.amount(securities, "prevSecuritiesLoss", "Убыток по операциям с ценными бумагами",
-             d.securitiesDeduction.prevSecuritiesLoss, 12, 2);
+             d.securitiesDeduction.prevSecuritiesLoss);
     w.amount(securities, "prevDerivativesLoss",
              "Убыток по операциям с финансовыми инструментами срочных сделок",
-             d.securitiesDeduction.prevDerivativesLoss, 12, 2);
+             d.securitiesDeduction.prevDerivativesLoss);
 }
 
 } // namespace

@@ -174,13 +174,7 @@ private slots:
             "запятой: 10,125",
             false);
         row(
-            "thirteen whole digits in the tax computed",
-            [](D& d) { d.thirteenSources.Get(0).taxComputed = m("1000000000000"); }, 4, 1,
-            "Источник выплаты № 1, поле «Сумма налога исчисленная»: значение больше "
-            "допустимого (999999999999,99): 1000000000000",
-            false);
-        row(
-            "thirteen whole digits in a property amount of eight",
+            "four decimals in a property amount, the property deduction claimed",
             [](D& d) {
                 d.propertyDeduction.granted = 1;
                 d.propertyDeduction.objectKind = 1;
@@ -188,11 +182,10 @@ private slots:
                 d.propertyDeduction.taxpayerSign = 1;
                 d.propertyDeduction.objectRegionCode = QStringLiteral("77");
                 d.propertyDeduction.shareNumerator = d.propertyDeduction.shareDenominator = 1;
-                d.propertyDeduction.objectCost = m("100000000");
+                d.propertyDeduction.objectCost = m("100000.0005");
             },
             10, 20,
-            "Поле «Стоимость объекта (доли)»: значение больше допустимого (99999999,99): "
-            "100000000",
+            "Поле «Стоимость объекта (доли)»: больше двух знаков после запятой: 100000,0005",
             false);
         row(
             "a property's street is not looked at while the deduction is not claimed",
@@ -298,9 +291,8 @@ private slots:
             << "thirteenSources[0].rows[0].amount: сумма не может быть отрицательной: -5";
         QTest::newRow("kopecks in a field typed in whole roubles, as older files have them")
             << QByteArray(R"({"thirteenSources": [{"taxWithheld": "13000.5"}]})") << "";
-        QTest::newRow("thirteen digits of a twelve-digit field")
-            << QByteArray(R"({"expectedIncome": "1000000000000"})")
-            << "expectedIncome: значение больше допустимого (999999999999.99): 1000000000000";
+        QTest::newRow("fifteen whole digits, which the export writes in its own form")
+            << QByteArray(R"({"expectedIncome": "100000000000000.5"})") << "";
         QTest::newRow("a share above one")
             << QByteArray(R"({"propertyDeduction": {"partValue": "1.5"}})")
             << "propertyDeduction.partValue: значение больше допустимого (1): 1.5";

@@ -306,7 +306,7 @@ void TestInsight::findingsOfTextsAndRanges() {
             h.firstUseYear = TDateTime::fromYmd(2011, 1, 1);
             h.shareNumerator = h.shareDenominator = 1;
             h.objectStreet = QStringLiteral("Ленина\u0002");
-            h.objectCost = Money::fromRoubles(100000000);
+            h.objectCost = Money::fromRaw(1000000005);
         });
     TFormMain& f = p.start({file});
     f.show();
@@ -338,8 +338,7 @@ void TestInsight::findingsOfTextsAndRanges() {
          "Поле «Улица»: в тексте «Ленина\\x02» недопустимый символ: управляющий символ U+0002",
          TPageId::Deduction, "Улица"},
         {"Имущественный налоговый вычет",
-         "Поле «Стоимость объекта (доли)»: значение больше допустимого (99999999,99): "
-         "100000000",
+         "Поле «Стоимость объекта (доли)»: больше двух знаков после запятой: 100000,0005",
          TPageId::Deduction, "Стоимость объекта (доли)"},
     };
     QCOMPARE(list->topLevelItemCount(), int(std::size(rows)));
