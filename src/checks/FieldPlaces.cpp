@@ -8,8 +8,8 @@ namespace {
 
 using Positions = QHash<QString, int>;
 
-// The pages' own field positions; the fields that no check of the Parts names
-// got theirs after those.
+// The pages' own field positions; the fields that only the rules of texts,
+// amounts and codes name got theirs after those.
 const Positions& conditionsPositions() {
     static const Positions p{{QStringLiteral("inspectionCode"), 1},
                              {QStringLiteral("inspectionName"), 1},

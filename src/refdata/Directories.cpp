@@ -169,7 +169,8 @@ struct Place {
 using Locate = std::function<QList<Place>(const QString& name)>;
 
 // A file of the user's that is damaged is named with what is wrong, and the next
-// place's file is taken; one of the program's own stays as the Parts read it.
+// place's file is taken. A broken file of the program's own is read as it always
+// was: the inspections stop the program, the others are left out.
 template <typename Rows, typename Read>
 std::optional<Rows> loadOne(const QString& name, const Locate& locate, Read read,
                             RefDirectories& dirs, bool* programFileBroken) {
