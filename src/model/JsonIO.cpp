@@ -212,8 +212,10 @@ Money Reader::moneyValue(const QJsonValue& v, const QString& path) {
         wrongType(path, "an amount as a string such as \"1234.5\"");
     // The parser rounds past four decimals, as a document file's reader must; a
     // figure given here is taken as given or not at all.
-    const QString given = text.trimmed();
+    QString given = text.trimmed();
     const qsizetype point = given.indexOf(QLatin1Char('.'));
+    while (point >= 0 && given.endsWith(QLatin1Char('0')))
+        given.chop(1);
     if (point >= 0 && given.size() - point - 1 > 4)
         throw EJsonError(path + QStringLiteral(": слишком много знаков после запятой: ") + text);
     return *m;

@@ -283,6 +283,8 @@ private slots:
         QTest::newRow("five decimals are not rounded away")
             << withRow(R"({"month": 1, "amount": "1.23456"})")
             << "thirteenSources[0].rows[0].amount: слишком много знаков после запятой: 1.23456";
+        QTest::newRow("trailing zeros are no decimals")
+            << withRow(R"({"month": 1, "amount": "100.2000000"})") << "";
         QTest::newRow("three decimals") << withRow(R"({"month": 1, "amount": "1.234"})")
                                         << "thirteenSources[0].rows[0].amount: больше двух "
                                            "знаков после запятой: 1.234";
