@@ -45,6 +45,23 @@ int main(int argc, char** argv) {
     std::size_t findings = 0;
     report("collect-all check", bench::Time(runs, [&] { findings = AllFindings(*d).size(); }));
     out << "  findings: " << findings << Qt::endl;
+    {
+        // The generated rows carry four decimals, which no page types: each is a
+        // finding of its own. The same declaration in kopecks, as typed.
+        auto typed = MakeLargeDeclaration();
+        GrantEverything(*typed);
+        for (int i = 0; i < typed->thirteenSources.Count(); ++i) {
+            mTThirteenPercent& p = typed->thirteenSources.Get(i);
+            for (int r = 0; r < p.RowCount(); ++r) {
+                mTThirteenPercent::IncomeRow row = p.GetRow(r);
+                row.amount = Money::fromRaw(row.amount.raw() / 100 * 100);
+                p.ReplaceRow(r, row);
+            }
+        }
+        report("collect-all check, amounts in kopecks",
+               bench::Time(runs, [&] { findings = AllFindings(*typed).size(); }));
+        out << "  findings: " << findings << Qt::endl;
+    }
     kTSvodSum sum;
     sum.Calculate(*d);
     report("calculation report as text",

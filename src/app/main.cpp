@@ -1,4 +1,5 @@
 #include "ui/Main.h"
+#include "refdata/Directories.h"
 #include "ui/Dialogs.h"
 #include "ui/ProgramSettings.h"
 #include "ui/StartForm.h"
@@ -58,8 +59,15 @@ int main(int argc, char** argv) {
         });
     }
     form.showPlaced();
-    // Once the window is on screen: copies left by a program that died unsaved.
-    if (!probe)
+    if (!probe) {
+        // A damaged directory of the user's was put aside for the shipped one: say
+        // which and why once the window is there.
+        QTimer::singleShot(0, &form, [&form] {
+            for (const QString& warning : form.directories().warnings)
+                ShowMessage(&form, warning, QMessageBox::Warning);
+        });
+        // Copies left by a program that died unsaved.
         QTimer::singleShot(0, &form, &TFormMain::offerRecovery);
+    }
     return app.exec();
 }

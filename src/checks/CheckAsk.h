@@ -47,6 +47,7 @@ constexpr quint16 kBusiness = 8;         // business income page
 constexpr quint16 kStandard = 9;         // deductions page, standard deductions
 constexpr quint16 kProperty = 10;        // deductions page, property deduction
 constexpr quint16 kRepetit = 11;         // private practice: no page to open
+constexpr quint16 kThirteenNr = 12;      // income in the country, highly qualified specialists
 } // namespace CheckPage
 
 // Outcome of the whole-document check.

@@ -1,8 +1,10 @@
 #include "DocumentCheck.h"
 
+#include "FieldPlaces.h"
 #include "PrimaryCheck.h"
 #include "calc/RateMath.h"
 #include "model/DeclClasses.h"
+#include "model/FieldRules.h"
 #include "storage/DateTime.h"
 
 #include <algorithm>
@@ -88,6 +90,8 @@ public:
         if (clear() && d_.formKind != 2 && d_.person.okato.trimmed().size() < 11)
             show(CheckPage::kDeclarantAddress, kDeclarant,
                  QStringLiteral("Не введен код ОКАТО(11 симв.) по месту жительства"), 4);
+        if (clear())
+            fields();
         return result_;
     }
 
@@ -388,6 +392,51 @@ private:
             ask(QStringLiteral("Перейти с прошлого года может не более 2000000 рублей * долю "
                                "собственности (за вычетом уже зачтенных сумм)"),
                 6);
+    }
+
+    // Last, what the export itself would refuse: a text it cannot write, an
+    // amount or code outside its field, a date no calendar has. Only the parts
+    // the export writes count; a list is written by its content, whatever the
+    // kinds of income ticked.
+    void fields() {
+        for (const FieldFault& f : FieldFaults(d_, QLatin1Char(','))) {
+            if (!clear())
+                return;
+            if (!exported(f.area))
+                continue;
+            const FieldPlace place = placeOf(f);
+            show(place.page, place.caption, f.where + QStringLiteral(": ") + f.problem,
+                 place.position);
+        }
+    }
+
+    bool exported(FieldArea area) const {
+        switch (area) {
+        case FieldArea::Conditions:
+        case FieldArea::DeclarantName:
+            return true;
+        default:
+            break;
+        }
+        // 4-NDFL writes the declarant's name, numbers and expected income only.
+        if (d_.formKind == 2)
+            return false;
+        switch (area) {
+        case FieldArea::DeclarantAddress:
+            return true;
+        case FieldArea::ThirteenNr:
+            return d_.formKind == 1;
+        case FieldArea::ThirtyFive:
+            return d_.formKind == 0;
+        case FieldArea::Standard:
+            return d_.standardDeduction.granted;
+        case FieldArea::Social:
+            return d_.socialDeduction.granted;
+        case FieldArea::Property:
+            return d_.propertyDeduction.granted;
+        default:
+            return true;
+        }
     }
 
     Money carryLimit(const mTConstructionDeduct& p, int year) const {

@@ -101,18 +101,11 @@ int RunBuild(const QStringList& args, QTextStream& out, QTextStream& err) {
         QFile in(args[0]);
         if (!in.open(QIODevice::ReadOnly))
             throw EUsage(QStringLiteral("%1: %2").arg(args[0], in.errorString()));
-        QJsonParseError parseError;
-        const QJsonDocument doc = QJsonDocument::fromJson(in.readAll(), &parseError);
-        if (doc.isNull())
-            throw EUsage(QStringLiteral("%1: %2 at offset %3")
-                             .arg(args[0], parseError.errorString())
-                             .arg(parseError.offset));
-        if (!doc.isObject())
-            throw EUsage(QStringLiteral("%1: expected an object").arg(args[0]));
+        const QJsonObject root = JsonIO::ParseObject(in.readAll(), args[0]);
         // Keys not given keep what the New command would make.
         mTDeclaration declaration;
         declaration.InitAsNewDocument(TDateTime::today());
-        declaration.FromJson(doc.object());
+        declaration.FromJson(root);
         saveUnlocked(declaration, args[1]);
         return 0;
     });

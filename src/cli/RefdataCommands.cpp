@@ -16,6 +16,8 @@ int reportRates(const RateImportResult& r, const QString& target, QTextStream& o
         err << r.error << "\n";
         return 2;
     }
+    if (!r.warning.isEmpty())
+        err << r.warning << "\n";
     for (const QString& note : r.notes)
         out << "replaced " << note << "\n";
     out << target << ": " << r.added << " added, " << r.replaced << " replaced, " << r.unchanged

@@ -1,5 +1,6 @@
 #include "DeclClasses.h"
 
+#include "FieldRules.h"
 #include "JsonIO.h"
 #include "storage/DateTime.h"
 #include "storage/StgClasses.h"
@@ -402,4 +403,9 @@ void mTDeclaration::FromJson(const QJsonObject& o) {
     if (const auto d = r.object("securitiesDeduction"))
         securitiesDeduction.FromJson(*d, QStringLiteral("securitiesDeduction"));
     r.finish();
+    // A value no page could have typed would pass the save, then be found only
+    // by the check, or break the export.
+    const std::vector<FieldFault> faults = FieldFaults(*this, QLatin1Char('.'), true);
+    if (!faults.empty())
+        throw EJsonError(faults.front().path + QStringLiteral(": ") + faults.front().problem);
 }

@@ -1,10 +1,156 @@
 #include "JsonIO.h"
 
+#include "TextRule.h"
 #include "storage/DateTime.h"
+
+#include <QJsonDocument>
+#include <vector>
 
 #include <cmath>
 
 namespace JsonIO {
+
+namespace {
+
+// Walks JSON text that QJsonDocument has already accepted, so it may assume
+// the grammar holds; it only tracks where it is and which keys each open
+// object has had.
+class DuplicateKeys {
+public:
+    explicit DuplicateKeys(const QByteArray& bytes) : s_(bytes) {}
+
+    // The path of the first key given twice, or nothing.
+    std::optional<QString> find() {
+        std::vector<Frame> open;
+        QString pendingKey;
+        for (i_ = 0; i_ < s_.size(); ++i_) {
+            const char c = s_[i_];
+            switch (c) {
+            case '{':
+            case '[':
+                open.push_back({c == '{', childPath(open, pendingKey), {}, 0, c == '{'});
+                break;
+            case '}':
+            case ']':
+                open.pop_back();
+                break;
+            case ',':
+                if (open.back().object)
+                    open.back().expectKey = true;
+                else
+                    ++open.back().index;
+                break;
+            case '"': {
+                if (!open.empty() && open.back().object && open.back().expectKey) {
+                    pendingKey = readString();
+                    Frame& f = open.back();
+                    if (f.keys.contains(pendingKey))
+                        return keyPath(f.path, pendingKey);
+                    f.keys.insert(pendingKey);
+                    f.expectKey = false;
+                } else {
+                    skipString();
+                }
+                break;
+            }
+            default:
+                break;
+            }
+        }
+        return std::nullopt;
+    }
+
+private:
+    struct Frame {
+        bool object;
+        QString path;
+        QSet<QString> keys;
+        int index;
+        bool expectKey;
+    };
+
+    static QString keyPath(const QString& parent, const QString& key) {
+        return parent.isEmpty() ? key : parent + QLatin1Char('.') + key;
+    }
+
+    static QString childPath(const std::vector<Frame>& open, const QString& pendingKey) {
+        if (open.empty())
+            return QString();
+        const Frame& f = open.back();
+        return f.object ? keyPath(f.path, pendingKey)
+                        : f.path + QStringLiteral("[%1]").arg(f.index);
+    }
+
+    void skipString() {
+        for (++i_; i_ < s_.size() && s_[i_] != '"'; ++i_)
+            if (s_[i_] == '\\')
+                ++i_;
+    }
+
+    // The string starting at the quote under i_, its escapes resolved; i_ ends
+    // on the closing quote.
+    QString readString() {
+        QString out;
+        QByteArray run;
+        const auto flush = [&] {
+            out += QString::fromUtf8(run);
+            run.clear();
+        };
+        for (++i_; i_ < s_.size() && s_[i_] != '"'; ++i_) {
+            if (s_[i_] != '\\') {
+                run += s_[i_];
+                continue;
+            }
+            flush();
+            const char e = s_[++i_];
+            switch (e) {
+            case 'b':
+                out += QChar(u'\b');
+                break;
+            case 'f':
+                out += QChar(u'\f');
+                break;
+            case 'n':
+                out += QChar(u'\n');
+                break;
+            case 'r':
+                out += QChar(u'\r');
+                break;
+            case 't':
+                out += QChar(u'\t');
+                break;
+            case 'u':
+                out += QChar(char16_t(s_.mid(i_ + 1, 4).toUShort(nullptr, 16)));
+                i_ += 4;
+                break;
+            default: // '"', '\\', '/'
+                out += QLatin1Char(e);
+                break;
+            }
+        }
+        flush();
+        return out;
+    }
+
+    const QByteArray& s_;
+    qsizetype i_ = 0;
+};
+
+} // namespace
+
+QJsonObject ParseObject(const QByteArray& bytes, const QString& name) {
+    QJsonParseError parseError;
+    const QJsonDocument doc = QJsonDocument::fromJson(bytes, &parseError);
+    if (doc.isNull())
+        throw EJsonError(QStringLiteral("%1: %2 at offset %3")
+                             .arg(name, parseError.errorString())
+                             .arg(parseError.offset));
+    if (!doc.isObject())
+        throw EJsonError(QStringLiteral("%1: expected an object").arg(name));
+    if (const auto twice = DuplicateKeys(bytes).find())
+        throw EJsonError(QStringLiteral("%1: ключ задан дважды").arg(*twice));
+    return doc.object();
+}
 
 QJsonValue money(Money value) {
     return value.toString();
@@ -49,16 +195,29 @@ void Reader::text(const char* key, QString& field) {
     if (const auto v = value(key)) {
         if (!v->isString())
             wrongType(path(key), "a string");
-        field = v->toString();
+        QString text = v->toString();
+        const QString fault = TextRule::fault(text);
+        if (!fault.isEmpty())
+            throw EJsonError(path(key) + QStringLiteral(": ") + fault);
+        field = std::move(text);
     }
 }
 
 Money Reader::moneyValue(const QJsonValue& v, const QString& path) {
     if (!v.isString())
         wrongType(path, "an amount as a string such as \"1234.5\"");
-    const std::optional<Money> m = Money::parse(v.toString());
+    const QString text = v.toString();
+    const std::optional<Money> m = Money::parse(text);
     if (!m)
         wrongType(path, "an amount as a string such as \"1234.5\"");
+    // The parser rounds past four decimals, as a document file's reader must; a
+    // figure given here is taken as given or not at all.
+    QString given = text.trimmed();
+    const qsizetype point = given.indexOf(QLatin1Char('.'));
+    while (point >= 0 && given.endsWith(QLatin1Char('0')))
+        given.chop(1);
+    if (point >= 0 && given.size() - point - 1 > 4)
+        throw EJsonError(path + QStringLiteral(": слишком много знаков после запятой: ") + text);
     return *m;
 }
 

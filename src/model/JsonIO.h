@@ -23,6 +23,11 @@ private:
 
 namespace JsonIO {
 
+// The JSON text of a declaration as its top-level object; name is the file's, for
+// messages. Besides what QJsonDocument refuses, a key given twice in one object
+// is refused: the parser would silently keep the last and drop the other.
+QJsonObject ParseObject(const QByteArray& bytes, const QString& name);
+
 QJsonValue money(Money value);
 QJsonValue date(double tDateTime);
 QJsonValue flag(quint8 value);

@@ -1,6 +1,7 @@
 #include "DataFolders.h"
 
 #include "Directories.h"
+#include "RefXml.h"
 
 #include <QDir>
 #include <QFile>
@@ -46,6 +47,21 @@ QString DataFolders::makeUserFolder(QString* error) const {
     return user;
 }
 
+namespace {
+
+// The rates the program reads when the user has none of his own.
+QString shippedRates(const DataFolders& folders, const QString& name) {
+    for (const QString& folder : folders.searchOrder()) {
+        const QString path = QDir(folder).filePath(name);
+        const QFileInfo info(path);
+        if (folder != folders.user && (info.exists() || info.isSymLink()))
+            return path;
+    }
+    return QString();
+}
+
+} // namespace
+
 RateImportResult ImportRatesForUser(const QStringList& files, const DataFolders& folders,
                                     QString* target, const RateImportProgress& progress) {
     const QString name = QString::fromUtf16(kCurrencyRatesFile);
@@ -55,21 +71,34 @@ RateImportResult ImportRatesForUser(const QStringList& files, const DataFolders&
     RateImportResult result;
     if (folders.makeUserFolder(&result.error).isEmpty())
         return result;
-    const QString current = folders.find(name);
-    const bool seeded = current != path && !current.isEmpty();
-    if (seeded) {
-        if (!QFile::copy(current, path)) {
-            result.error = QStringLiteral("Не удалось записать %1").arg(path);
+    const QFileInfo mine(path);
+    // A user without rates of his own starts from those the program reads; they
+    // are read there, never copied first, so a failure leaves no copy behind.
+    if (!mine.exists() && !mine.isSymLink())
+        return ImportRateFiles(files, shippedRates(folders, name), path, progress);
+    result = ImportRateFiles(files, path, path, progress);
+    if (result.ok || !result.directoryDamaged)
+        return result;
+    // A damaged directory of the user's would refuse every import until it was
+    // deleted by hand. The import starts again from the shipped rates, and the
+    // damaged file is kept beside, so that nothing in it is lost.
+    const QString damage = result.error;
+    const QString kept = path + QStringLiteral(".damaged");
+    QString why;
+    if (const std::optional<QByteArray> bytes = RefXml::readFile(path, &why)) {
+        if (!RefXml::writeFile(kept, *bytes, &result.error))
             return result;
-        }
-        // An installed file may be read-only; the user's copy is the user's.
-        QFile::setPermissions(path, QFile::permissions(path) | QFileDevice::WriteOwner);
     }
-    result = ImportRateFiles(files, path, progress);
-    // Nothing written means nothing written: a failed import leaves no copy
-    // that would hide later updates of the shipped directory.
-    if (!result.ok && seeded)
-        QFile::remove(path);
+    result = ImportRateFiles(files, shippedRates(folders, name), path, progress);
+    if (result.ok)
+        result.warning =
+            (QStringLiteral("Справочник курсов %1 был поврежден (%2); курсы собраны заново из "
+                            "справочника программы%3")
+                 .arg(QDir::toNativeSeparators(path), damage,
+                      QFileInfo::exists(kept)
+                          ? QStringLiteral(", поврежденный файл сохранен как ") +
+                                QDir::toNativeSeparators(kept)
+                          : QString()));
     return result;
 }
 

@@ -1,9 +1,9 @@
 #include "Directories.h"
 
 #include "RefXml.h"
+#include "model/TextRule.h"
 
 #include <QDir>
-#include <QDomElement>
 #include <QFileInfo>
 #include <functional>
 
@@ -14,7 +14,28 @@ QString InspectionsLanguageMessage() {
 }
 
 QDate ParseRuDate(const QString& text) {
-    return QDate::fromString(text.trimmed(), QStringLiteral("d.M.yyyy"));
+    // By hand: a directory of years of rates reads hundreds of thousands of
+    // dates, and a format parse costs microseconds each.
+    const QStringView t = QStringView(text).trimmed();
+    int parts[3] = {0, 0, 0};
+    int digits[3] = {0, 0, 0};
+    int k = 0;
+    for (const QChar c : t) {
+        if (c == QLatin1Char('.')) {
+            if (++k > 2)
+                return QDate();
+        } else if (c >= QLatin1Char('0') && c <= QLatin1Char('9')) {
+            if (++digits[k] > 4)
+                return QDate();
+            parts[k] = parts[k] * 10 + (c.unicode() - u'0');
+        } else {
+            return QDate();
+        }
+    }
+    if (k != 2 || digits[0] < 1 || digits[0] > 2 || digits[1] < 1 || digits[1] > 2 ||
+        digits[2] != 4)
+        return QDate();
+    return QDate(parts[2], parts[1], parts[0]);
 }
 
 QDate RateEntry::dateValue() const {
@@ -41,34 +62,83 @@ int Currency::quantityValue() const {
     return ok && value > 0 ? value : 0;
 }
 
-QList<CodeName> ReadCodeNames(const QDomElement& root) {
+namespace {
+
+QString cleanName(const QString& text) {
+    return TextRule::cleanName(text);
+}
+
+CurrencyFileShape::Attributes allAttributes(const RefXml::Walker& walk) {
+    CurrencyFileShape::Attributes out;
+    out.reserve(walk.attributes().size());
+    for (const QXmlStreamAttribute& a : walk.attributes())
+        out.append({a.qualifiedName().toString(), a.value().toString()});
+    return out;
+}
+
+} // namespace
+
+std::optional<QList<CodeName>> ReadCodeNames(const QByteArray& bytes, QString* error) {
     QList<CodeName> rows;
-    for (QDomElement e = root.firstChildElement(); !e.isNull(); e = e.nextSiblingElement())
-        rows.append({e.attribute(QStringLiteral("Code")), e.text()});
-    return rows;
-}
-
-QList<OkvedEntry> ReadOkved(const QDomElement& root) {
-    QList<OkvedEntry> rows;
-    for (QDomElement e = root.firstChildElement(); !e.isNull(); e = e.nextSiblingElement())
-        rows.append({e.attribute(QStringLiteral("GRUP")), e.attribute(QStringLiteral("Kod")),
-                     e.attribute(QStringLiteral("Name")), e.attribute(QStringLiteral("OKVED"))});
-    return rows;
-}
-
-QList<Currency> ReadCurrencies(const QDomElement& root) {
-    QList<Currency> rows;
-    for (QDomElement e = root.firstChildElement(); !e.isNull(); e = e.nextSiblingElement()) {
-        Currency c{e.attribute(QStringLiteral("Code")),
-                   e.attribute(QStringLiteral("Name")),
-                   e.attribute(QStringLiteral("Quantity")),
-                   {}};
-        for (QDomElement r = e.firstChildElement(); !r.isNull(); r = r.nextSiblingElement())
-            c.rates.append(
-                {r.attribute(QStringLiteral("Date")), r.attribute(QStringLiteral("Rate"))});
-        rows.append(c);
+    RefXml::Walker walk(bytes);
+    while (walk.next()) {
+        if (walk.depth() == 2) {
+            const QString code = walk.attribute(QLatin1String("Code"));
+            rows.append({code, cleanName(walk.text())});
+        }
     }
+    if (!walk.finish(error))
+        return std::nullopt;
     return rows;
+}
+
+std::optional<QList<OkvedEntry>> ReadOkved(const QByteArray& bytes, QString* error) {
+    QList<OkvedEntry> rows;
+    RefXml::Walker walk(bytes);
+    while (walk.next()) {
+        if (walk.depth() == 2)
+            rows.append({walk.attribute(QLatin1String("GRUP")),
+                         walk.attribute(QLatin1String("Kod")),
+                         cleanName(walk.attribute(QLatin1String("Name"))),
+                         walk.attribute(QLatin1String("OKVED"))});
+    }
+    if (!walk.finish(error))
+        return std::nullopt;
+    return rows;
+}
+
+std::optional<QList<Currency>> ReadCurrencies(const QByteArray& bytes, QString* error,
+                                              CurrencyFileShape* shape) {
+    QList<Currency> rows;
+    RefXml::Walker walk(bytes);
+    while (walk.next()) {
+        if (walk.depth() == 1 && shape) {
+            shape->rootName = walk.name().toString();
+            shape->rootAttributes = allAttributes(walk);
+        } else if (walk.depth() == 2) {
+            rows.append({walk.attribute(QLatin1String("Code")),
+                         cleanName(walk.attribute(QLatin1String("Name"))),
+                         walk.attribute(QLatin1String("Quantity")),
+                         {}});
+            if (shape) {
+                shape->elementNames.append(walk.name().toString());
+                shape->attributes.append(allAttributes(walk));
+            }
+        } else if (walk.depth() == 3) {
+            rows.last().rates.append(
+                {walk.attribute(QLatin1String("Date")), walk.attribute(QLatin1String("Rate"))});
+        }
+    }
+    if (!walk.finish(error))
+        return std::nullopt;
+    return rows;
+}
+
+std::optional<QList<Currency>> LoadCurrencies(const QString& path, QString* error) {
+    const std::optional<QByteArray> bytes = RefXml::readFile(path, error);
+    if (!bytes)
+        return std::nullopt;
+    return ReadCurrencies(*bytes, error);
 }
 
 int FindCodeRow(const QList<CodeName>& rows, const QString& code) {
@@ -90,30 +160,73 @@ int CurrencyPreselectRow(const QList<Currency>& rows, const QString& code) {
 
 namespace {
 
-RefDirectories loadFiles(const std::function<QString(const QString&)>& locate) {
+// One directory file's place to look, in search order.
+struct Place {
+    QString path;
+    bool user = false; // the user's data folder: a damaged file there is skipped
+};
+
+using Locate = std::function<QList<Place>(const QString& name)>;
+
+// A file of the user's that is damaged is named with what is wrong, and the next
+// place's file is taken. A broken file of the program's own is read as it always
+// was: the inspections stop the program, the others are left out.
+template <typename Rows, typename Read>
+std::optional<Rows> loadOne(const QString& name, const Locate& locate, Read read,
+                            RefDirectories& dirs, bool* programFileBroken) {
+    QString damaged;
+    std::optional<Rows> rows;
+    for (const Place& place : locate(name)) {
+        const QFileInfo info(place.path);
+        if (!info.exists() && !info.isSymLink())
+            continue;
+        QString why;
+        if (const std::optional<QByteArray> bytes = RefXml::readFile(place.path, &why)) {
+            rows = read(*bytes, &why);
+            if (rows && place.user && rows->isEmpty()) {
+                rows.reset();
+                why = QStringLiteral("в справочнике нет ни одной записи");
+            }
+        }
+        if (rows)
+            break;
+        if (!place.user) {
+            if (programFileBroken)
+                *programFileBroken = true;
+            break;
+        }
+        damaged = QStringLiteral("Справочник %1 не прочитан: %2.")
+                      .arg(QDir::toNativeSeparators(place.path), why);
+        dirs.warnings.append(damaged);
+    }
+    if (!dirs.warnings.isEmpty() && !damaged.isEmpty())
+        dirs.warnings.last() += rows ? QStringLiteral(" Программа использует справочник, "
+                                                      "поставляемый с ней.")
+                                     : QStringLiteral(" Другого такого справочника нет, "
+                                                      "программа работает без него.");
+    return rows;
+}
+
+RefDirectories loadFiles(const Locate& locate) {
     RefDirectories dirs;
-    auto read = [&](const char16_t* name, bool* broken) -> std::optional<QDomDocument> {
-        const QString path = locate(QString::fromUtf16(name));
-        if (path.isEmpty() || !QFileInfo::exists(path))
-            return std::nullopt;
-        auto doc = RefXml::load(path);
-        if (!doc && broken)
-            *broken = true;
-        return doc;
-    };
     bool inspectionsBroken = false;
-    if (const auto doc = read(kInspectionsFile, &inspectionsBroken))
-        dirs.inspections = ReadCodeNames(doc->documentElement());
+    dirs.inspections = loadOne<QList<CodeName>>(
+        QString::fromUtf16(kInspectionsFile), locate,
+        [](const QByteArray& b, QString* e) { return ReadCodeNames(b, e); }, dirs,
+        &inspectionsBroken);
     if (inspectionsBroken) {
         dirs.fatalMessage = InspectionsLanguageMessage();
         return dirs;
     }
-    if (const auto doc = read(kCountriesFile, nullptr))
-        dirs.countries = ReadCodeNames(doc->documentElement());
-    if (const auto doc = read(kOkvedFile, nullptr))
-        dirs.okved = ReadOkved(doc->documentElement());
-    if (const auto doc = read(kCurrencyRatesFile, nullptr))
-        dirs.currencies = ReadCurrencies(doc->documentElement());
+    dirs.countries = loadOne<QList<CodeName>>(
+        QString::fromUtf16(kCountriesFile), locate,
+        [](const QByteArray& b, QString* e) { return ReadCodeNames(b, e); }, dirs, nullptr);
+    dirs.okved = loadOne<QList<OkvedEntry>>(
+        QString::fromUtf16(kOkvedFile), locate,
+        [](const QByteArray& b, QString* e) { return ReadOkved(b, e); }, dirs, nullptr);
+    dirs.currencies = loadOne<QList<Currency>>(
+        QString::fromUtf16(kCurrencyRatesFile), locate,
+        [](const QByteArray& b, QString* e) { return ReadCurrencies(b, e); }, dirs, nullptr);
     return dirs;
 }
 
@@ -121,11 +234,18 @@ RefDirectories loadFiles(const std::function<QString(const QString&)>& locate) {
 
 RefDirectories RefDirectories::load(const QString& folder) {
     const QDir dir(folder);
-    return loadFiles([&](const QString& name) { return dir.filePath(name); });
+    return loadFiles([&](const QString& name) {
+        return QList<Place>{{dir.filePath(name), false}};
+    });
 }
 
 RefDirectories RefDirectories::load(const DataFolders& folders) {
-    return loadFiles([&](const QString& name) { return folders.find(name); });
+    return loadFiles([&](const QString& name) {
+        QList<Place> places;
+        for (const QString& folder : folders.searchOrder())
+            places.append({QDir(folder).filePath(name), folder == folders.user});
+        return places;
+    });
 }
 
 const Currency* RefDirectories::FindCurrency(const QString& code) const {

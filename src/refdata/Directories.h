@@ -5,10 +5,11 @@
 #include "storage/Money.h"
 
 #include <QDate>
-#include <QDomElement>
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <optional>
+#include <utility>
 
 // The directory files, read once at start-up. Each is optional: a missing one
 // leaves its picker or lookup out.
@@ -50,14 +51,20 @@ struct RefDirectories {
     std::optional<QList<CodeName>> countries;
     std::optional<QList<OkvedEntry>> okved;
     std::optional<QList<Currency>> currencies;
-    // Set when the inspections file exists but does not parse: the caller shows
-    // it and ends the program.
+    // Set when the program's own inspections file does not parse: the caller
+    // shows it and ends the program.
     QString fatalMessage;
+    // A directory file of the user's data folder that could not be read, one
+    // message each: which file, what is wrong with it, what is used instead.
+    // The program goes on with the shipped file.
+    QStringList warnings;
 
     // In this order: inspections, countries, OKVED, currency rates. Files other
     // than the inspections that do not parse count as absent.
     static RefDirectories load(const QString& folder);
-    // Each file from the first of the folders that has it.
+    // Each file from the first of the folders that has it; one in the user's
+    // folder that cannot be read or holds no entry gives a warning and the
+    // next folder's file.
     static RefDirectories load(const DataFolders& folders);
 
     // The first currency with the code; nothing for an empty code or no file.
@@ -67,10 +74,26 @@ struct RefDirectories {
     std::optional<RateEntry> FindRate(const QString& code, QDate date) const;
 };
 
-// Row lists of the code pickers, read from a root's children in file order.
-QList<CodeName> ReadCodeNames(const QDomElement& root);
-QList<OkvedEntry> ReadOkved(const QDomElement& root);
-QList<Currency> ReadCurrencies(const QDomElement& root);
+// What a rewrite of the currency directory keeps besides the codes, names and
+// rates: the root and each currency element as the file has them.
+struct CurrencyFileShape {
+    using Attributes = QList<std::pair<QString, QString>>;
+    QString rootName;
+    Attributes rootAttributes;
+    QStringList elementNames;     // one per currency
+    QList<Attributes> attributes; // one per currency: all of them, in order
+};
+
+// The readers of the directory files, from the file's bytes, in one pass
+// bounded in depth. Names lose their control characters (a NUL padding, a line
+// break of a hand-made file). Nothing, with the reason in Russian, when the
+// bytes are no such file.
+std::optional<QList<CodeName>> ReadCodeNames(const QByteArray& bytes, QString* error = nullptr);
+std::optional<QList<OkvedEntry>> ReadOkved(const QByteArray& bytes, QString* error = nullptr);
+std::optional<QList<Currency>> ReadCurrencies(const QByteArray& bytes, QString* error = nullptr,
+                                              CurrencyFileShape* shape = nullptr);
+// The currency directory at path.
+std::optional<QList<Currency>> LoadCurrencies(const QString& path, QString* error = nullptr);
 
 // The first row whose code equals code, or -1.
 int FindCodeRow(const QList<CodeName>& rows, const QString& code);

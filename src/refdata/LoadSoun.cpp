@@ -2,11 +2,12 @@
 
 #include "Directories.h"
 #include "RefXml.h"
+#include "model/TextRule.h"
 
 #include <QDate>
 #include <QDir>
-#include <QDomDocument>
 #include <QFile>
+#include <QFileInfo>
 #include <QStringDecoder>
 
 namespace {
@@ -14,6 +15,8 @@ namespace {
 constexpr qint64 kRecordSize = 1194;
 constexpr qint64 kHeaderSize = 32;
 constexpr char kEndOfFile = 0x1A;
+// A whole SOUN table with its closed inspections is some tens of megabytes.
+constexpr qint64 kMaxTableBytes = 512 * 1024 * 1024;
 
 quint32 readLe(const QByteArray& bytes, int offset, int size) {
     quint32 value = 0;
@@ -26,6 +29,15 @@ bool isBlank(QByteArrayView field) {
     return field.trimmed().isEmpty();
 }
 
+bool isFourDigits(QByteArrayView code) {
+    if (code.size() != 4)
+        return false;
+    for (const char c : code)
+        if (c < '0' || c > '9')
+            return false;
+    return true;
+}
+
 SounImportResult failed(const QString& error) {
     SounImportResult result;
     result.error = error;
@@ -36,16 +48,18 @@ SounImportResult failed(const QString& error) {
 
 SounImportResult ImportSounDbf(const QString& dbfPath, const QString& xmlPath,
                                const QString& version, const QString& date) {
-    QFile dbf(dbfPath);
-    if (!dbf.open(QIODevice::ReadOnly))
-        return failed(QStringLiteral("Error read file:%1").arg(dbfPath));
     const QString readError = QStringLiteral("Error read file:%1").arg(dbfPath);
+    QFile dbf;
+    QString why;
+    if (!QFileInfo::exists(dbfPath))
+        return failed(readError);
+    if (!RefXml::openRegular(dbf, dbfPath, kMaxTableBytes, &why))
+        return failed(QStringLiteral("Таблица СОУН %1 не прочитана: %2").arg(dbfPath, why));
 
-    QDomDocument doc;
-    QDomElement root = doc.createElement(QStringLiteral("Inspections"));
-    doc.appendChild(root);
-    root.setAttribute(QStringLiteral("Version"), version);
-    root.setAttribute(QStringLiteral("Date"), date);
+    RefXml::Writer xml;
+    xml.begin(u"Inspections");
+    xml.attribute(u"Version", version);
+    xml.attribute(u"Date", date);
 
     const QByteArray header = dbf.read(kHeaderSize);
     if (header.size() < kHeaderSize)
@@ -77,19 +91,37 @@ SounImportResult ImportSounDbf(const QString& dbfPath, const QString& xmlPath,
         if (!isBlank(r.sliced(7, 30)) || r.sliced(411, 1).trimmed() != "1" ||
             !isBlank(r.sliced(934, 10)))
             continue;
-        QDomElement inspection = doc.createElement(QStringLiteral("Inspection"));
-        inspection.setAttribute(QStringLiteral("Code"), QString::fromLatin1(code));
-        inspection.appendChild(
-            doc.createTextNode(QString(oem.decode(r.sliced(161, 250))).trimmed()));
+        // What is written must be what the program can load and a declaration
+        // can hold: a NUL padding or a stray control byte in a name is dropped,
+        // anything else that does not fit refuses the whole table.
+        const QString where =
+            QStringLiteral("Таблица СОУН %1, запись %2: ").arg(dbfPath).arg(qulonglong(n) + 1);
+        if (!isFourDigits(code))
+            return failed(where + QStringLiteral("код инспекции «%1» не из четырех цифр")
+                                      .arg(TextRule::shown(QString::fromLatin1(code))));
+        const QString name = TextRule::cleanName(QString(oem.decode(r.sliced(161, 250))));
         oem.resetState();
-        root.appendChild(inspection);
+        if (name.isEmpty())
+            return failed(where + QStringLiteral("нет наименования инспекции"));
+        const QStringList missing = TextRule::missingFromWindows1251(name);
+        if (!missing.isEmpty())
+            return failed(where +
+                          QStringLiteral("в наименовании инспекции «%1» есть символы, которых нет "
+                                         "в кодировке windows-1251: %2")
+                              .arg(TextRule::shown(name), missing.join(QStringLiteral(", "))));
+        xml.begin(u"Inspection");
+        xml.attribute(u"Code", QString::fromLatin1(code));
+        xml.text(name);
+        xml.end();
         ++result.imported;
     }
+    if (dbf.error() != QFileDevice::NoError)
+        return failed(readError);
     // An empty result would wipe out the directory the user already has.
     if (result.imported == 0)
         return failed(QStringLiteral("В файле %1 не найдено ни одной инспекции").arg(dbfPath));
     QString saveError;
-    if (!RefXml::save(doc, xmlPath, &saveError))
+    if (!RefXml::writeFile(xmlPath, xml.finish(), &saveError))
         return failed(saveError);
     result.ok = true;
     return result;

@@ -6,8 +6,11 @@
 // Common ground of the two masked field kinds: a key filter that sees each typed
 // character before the field does, and a change check that runs after every
 // change of the text (typing, paste, undo, programmatic set) and puts the last
-// accepted text back when the new one does not fit. Only characters the document
-// file can store (windows-1251) are ever accepted.
+// accepted text back when the new one does not fit. Only what the document file
+// and the exchange file can hold is ever accepted: windows-1251, no line breaks,
+// tabs or other control characters. Every paste (keys, context menu, middle
+// button, drop) is cleaned of line breaks and of the blanks around it first; one
+// with characters windows-1251 lacks is refused with a message naming them.
 class TFilteredEdit : public QLineEdit {
     Q_OBJECT
 public:
@@ -17,6 +20,9 @@ public:
     // the field's shape (an older edition or another shape may have written it):
     // dropping it would lose it at the next save. Sends no notice.
     void loadText(const QString& text);
+
+    // Inserts text at the caret, over the selection, as a paste does.
+    void pasteText(const QString& text);
 
 signals:
     // The accepted text differs from the previous one.
@@ -38,8 +44,14 @@ protected:
     void shapeChanged();
 
     void keyPressEvent(QKeyEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+    void inputMethodEvent(QInputMethodEvent* event) override;
 
 private:
+    // The cleaned text, or nothing (after the message) when it cannot be taken.
+    std::optional<QString> pastable(const QString& text);
     void onTextChanged(const QString& text);
     void rewrite(const QString& text);
 

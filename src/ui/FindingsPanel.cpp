@@ -55,6 +55,7 @@ QString TFindingsPanel::pageCaptionOf(quint16 pageCode) {
     case CheckPage::kThirteen:
     case CheckPage::kDividends:
     case CheckPage::kThirtyFive:
+    case CheckPage::kThirteenNr:
         return PageCaption(TPageId::RussianIncome);
     case CheckPage::kCurrency:
         return PageCaption(TPageId::ForeignIncome);

@@ -185,6 +185,12 @@ void TfrPersonAddress::FocusField(int position) {
         meArea->setFocus();
         break;
     default:
+        // The fields only the check of the texts and codes names.
+        if (position >= 6 && position <= 14) {
+            QWidget* const fields[] = {mePostIndex, meDistrict, meCity,      meStreet, meHouse,
+                                       meBuilding,  meFlat,     meHomePhone, meAdr};
+            fields[position - 6]->setFocus();
+        }
         break;
     }
 }

@@ -391,6 +391,19 @@ void TfrPersonNaim::FocusField(int position) {
     case 10:
         field = meOKATO;
         break;
+    // The fields only the check of the texts and codes names.
+    case 11:
+        field = meHomePhone;
+        break;
+    case 12:
+        field = meCitizenship;
+        break;
+    case 13:
+        field = meKodGrazhd;
+        break;
+    case 14:
+        field = dtBirthDate;
+        break;
     default:
         return;
     }

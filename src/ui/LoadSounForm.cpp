@@ -95,5 +95,7 @@ void TfmLoadSoun::import() {
             QStringLiteral("Данные успешно импортированы. Не забудьте перезапустить программу."),
             QMessageBox::Information);
     else
-        ShowMessage(this, QStringLiteral("Импортировать данные не удалось"), QMessageBox::Critical);
+        // What happened and to which file, after the message the user knows.
+        ShowMessage(this, QStringLiteral("Импортировать данные не удалось\n") + r.error,
+                    QMessageBox::Critical);
 }

@@ -41,6 +41,15 @@ void TestCheckCommand::saved_data() {
         << 1
         << QStringLiteral(
                "4\t2\tДоходы, облагаемые ставкой 13%\tПо данному источнику не указаны доходы");
+    // What the window cannot type reaches the check through a file all the same.
+    QTest::newRow("a line break saved in the surname")
+        << Mutate([](mTDeclaration& d) { d.person.surname = QStringLiteral("Иванов\r\n"); }) << 1
+        << QStringLiteral("2\t1\tСведения о декларанте\tПоле «Фамилия»: в тексте «Иванов\\r\\n» "
+                          "недопустимый символ: возврат каретки");
+    QTest::newRow("an inspection code with a letter, saved")
+        << Mutate([](mTDeclaration& d) { d.inspectionCode = QStringLiteral("77a1"); }) << 1
+        << QStringLiteral("1\t1\tЗадание условий\tПоле «Номер инспекции»: код инспекции должен "
+                          "состоять из четырех цифр: «77a1»");
     QTest::newRow("private practice has a page code but no page")
         << Mutate([](mTDeclaration& d) {
                d.SetIncomeFlags(d.incomeFlags() | mTDeclaration::kFlagRepetit);

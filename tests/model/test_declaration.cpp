@@ -137,9 +137,14 @@ private:
                                   .toString(QStringLiteral("yyyy-MM-dd")));
                 return;
             }
-            if (tryLeaf(path, QStringLiteral("Текст №%1 «ё»").arg(counter_)))
-                return;
-            tryLeaf(path, QStringLiteral("%1.%2").arg(1000 + counter_).arg(counter_ % 9 + 1));
+            // Codes take digits only, so many of them, and a share is at most one.
+            for (const QString& candidate :
+                 {QStringLiteral("Текст №%1 «ё»").arg(counter_),
+                  QStringLiteral("%1.%2").arg(1000 + counter_).arg(counter_ % 9 + 1),
+                  QString::number(7000 + counter_ % 1000), QString::number(10 + counter_ % 90),
+                  QStringLiteral("0.%1").arg(counter_ % 9 + 1)})
+                if (tryLeaf(path, candidate))
+                    return;
         }
     }
 
@@ -210,8 +215,11 @@ std::unique_ptr<mTDeclaration> declarationWithEverySection() {
     d->SetIncomeFlags(15);
     for (auto* list : {&d->thirteenSources, &d->thirteenNrSources}) {
         mTThirteenPercent& p = list->Get(list->Add());
-        p.AddRow(mTThirteenPercent::IncomeRow{});
-        p.AddRow(mTThirteenPercent::IncomeRow{});
+        // Rows as the income dialog makes them: always in a month.
+        mTThirteenPercent::IncomeRow row;
+        row.month = 1;
+        p.AddRow(row);
+        p.AddRow(row);
         for (int m = 0; m < 12; m += 2)
             p.SetMonthValue(m, Money::fromRoubles(m));
     }

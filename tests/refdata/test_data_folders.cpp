@@ -8,6 +8,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <sys/stat.h>
 
 using namespace TestKit;
 
@@ -183,6 +184,89 @@ private slots:
         QFile::setPermissions(folders_.program,
                               QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         QCOMPARE(contents(folders_.program), program);
+    }
+
+    // A damaged or empty directory file of the user's never stops the program:
+    // it is named with what is wrong, and the shipped one is read instead.
+    void damagedUserDirectoryGivesWayToTheShipped_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("damage");
+        QTest::addColumn<QString>("reason");
+        const QStringList names{"InspectionNumbers.xml", "Oksm.xml", "Sp_OKVED2.xml",
+                                "CurrencyRates.xml"};
+        for (const QString& name : names) {
+            const auto row = [&](const char* what, const char* damage, const QString& reason) {
+                QTest::newRow(qPrintable(name + QStringLiteral(", ") + QLatin1String(what)))
+                    << name << QString::fromLatin1(damage) << reason;
+            };
+            row("empty file", "empty", QStringLiteral("файл пуст"));
+            row("cut short", "cut", QStringLiteral("ошибка в разметке XML (строка 1, позиция 20)"));
+            row("no entry", "none", QStringLiteral("в справочнике нет ни одной записи"));
+            row("a NUL written by an old import", "nul",
+                QStringLiteral("ошибка в разметке XML (строка 1, позиция 13)"));
+            row("FIFO", "fifo", QStringLiteral("это не обычный файл"));
+            row("link to /dev/zero", "zero", QStringLiteral("это не обычный файл"));
+        }
+    }
+    void damagedUserDirectoryGivesWayToTheShipped() {
+        QFETCH(QString, name);
+        QFETCH(QString, damage);
+        QFETCH(QString, reason);
+        for (const char* shipped :
+             {"InspectionNumbers.xml", "Oksm.xml", "Sp_OKVED2.xml", "CurrencyRates.xml"})
+            QVERIFY(QFile::copy(QStringLiteral(QARV_SOURCE_DIR "/data/") + shipped,
+                                inFolder(folders_.installed, QString::fromLatin1(shipped))));
+        QVERIFY(QDir().mkpath(folders_.user));
+        const QString mine = inFolder(folders_.user, name);
+        if (damage == u"empty")
+            writeAll(mine, QByteArray());
+        else if (damage == u"cut")
+            writeAll(mine, "<Root><Item Code=\"1\"");
+        else if (damage == u"none")
+            writeAll(mine, xml1251(QStringLiteral("<Root/>")));
+        else if (damage == u"nul")
+            writeAll(mine, QByteArray("<Root><Item\0 Code=\"7701\">ИФНС</Item></Root>", 43));
+        else if (damage == u"fifo")
+            QCOMPARE(::mkfifo(QFile::encodeName(mine).constData(), 0600), 0);
+        else
+            QVERIFY(QFile::link(QStringLiteral("/dev/zero"), mine));
+
+        const RefDirectories dirs = RefDirectories::load(folders_);
+        QVERIFY(dirs.fatalMessage.isEmpty());
+        QCOMPARE(dirs.warnings,
+                 QStringList{QStringLiteral("Справочник %1 не прочитан: %2. Программа использует "
+                                            "справочник, поставляемый с ней.")
+                                 .arg(mine, reason)});
+        QVERIFY(dirs.inspections && dirs.countries && dirs.okved && dirs.currencies);
+        QCOMPARE(dirs.inspections->size(), 36);
+        QCOMPARE(dirs.countries->size(), 251);
+        QCOMPARE(dirs.okved->size(), 1842);
+        QCOMPARE(dirs.currencies->size(), 161);
+    }
+
+    // The rate import does not merge into a damaged directory of the user's, nor
+    // refuses every import until it is deleted by hand: it starts again from the
+    // shipped rates and keeps the damaged file beside.
+    void ratesImportOverADamagedDirectory() {
+        writeAll(inFolder(folders_.installed, "CurrencyRates.xml"), usdRates("10.01.2011"));
+        QVERIFY(QDir().mkpath(folders_.user));
+        const QString mine = inFolder(folders_.user, "CurrencyRates.xml");
+        const QByteArray damaged = "<CurrencyRates><Currency Code=\"840\"";
+        writeAll(mine, damaged);
+        const QString bank = root_.filePath("daily.xml");
+        writeAll(bank, bankDay("11.01.2011", "30,3505"));
+        QString outText, errText;
+        QTextStream out(&outText), err(&errText);
+        QCOMPARE(RunImportRates({bank}, folders_, out, err), 0);
+        err.flush();
+        QCOMPARE(errText.trimmed(),
+                 QStringLiteral("Справочник курсов %1 был поврежден (CurrencyRates.xml: ошибка в "
+                                "разметке XML (строка 1, позиция 35)); курсы собраны заново из "
+                                "справочника программы, поврежденный файл сохранен как %1.damaged")
+                     .arg(mine));
+        QCOMPARE(readAll(mine + QStringLiteral(".damaged")), damaged);
+        QCOMPARE(ratesDates(folders_), (QStringList{"10.01.2011", "11.01.2011"}));
+        QVERIFY(RefDirectories::load(folders_).warnings.isEmpty());
     }
 
     void sounImportWritesIntoTheUserFolder() {

@@ -88,6 +88,26 @@ private slots:
         QVERIFY(!dirs.FindRate(QStringLiteral("840"), QDate(2011, 1, 1)));
     }
 
+    // The dates of rate entries, read by hand for speed, as "d.M.yyyy" reads them.
+    void ruDates_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QDate>("date");
+        QTest::newRow("padded") << "01.02.2011" << QDate(2011, 2, 1);
+        QTest::newRow("unpadded") << "1.2.2011" << QDate(2011, 2, 1);
+        QTest::newRow("blanks around") << " 31.12.2011 " << QDate(2011, 12, 31);
+        QTest::newRow("no such day") << "31.02.2011" << QDate();
+        QTest::newRow("two-digit year") << "01.02.11" << QDate();
+        QTest::newRow("three-digit day") << "001.02.2011" << QDate();
+        QTest::newRow("slashes") << "01/02/2011" << QDate();
+        QTest::newRow("a trailing point") << "01.02.2011." << QDate();
+        QTest::newRow("empty") << "" << QDate();
+    }
+    void ruDates() {
+        QFETCH(QString, text);
+        QFETCH(QDate, date);
+        QCOMPARE(ParseRuDate(text), date);
+    }
+
     void rateValue_data() {
         QTest::addColumn<QString>("text");
         QTest::addColumn<qint64>("raw"); // -1: not a number
@@ -238,20 +258,27 @@ private slots:
         QCOMPARE(deepest, 5);
     }
 
+    // What the imports write comes back as it was: windows-1251 where it can,
+    // a reference where it cannot, markup characters escaped, white space kept.
     void xmlRoundTripOutsideWindows1251() {
-        QDomDocument doc;
-        QDomElement root = doc.createElement(QStringLiteral("r"));
-        doc.appendChild(root);
-        const QString text = QStringLiteral("Имя ╔═ Ω \U0001F600 & <");
-        root.setAttribute(QStringLiteral("a"), text);
-        root.appendChild(doc.createTextNode(text));
-        const QByteArray bytes = RefXml::toWindows1251(doc);
+        const QString text = QStringLiteral("Имя ╔═ Ω \U0001F600 & < \"a\"\tb");
+        RefXml::Writer w;
+        w.begin(u"r");
+        w.attribute(u"a", text);
+        w.begin(u"e");
+        w.text(text);
+        w.end();
+        w.begin(u"empty");
+        const QByteArray bytes = w.finish();
+        QVERIFY(bytes.startsWith("<?xml version=\"1.0\" encoding=\"windows-1251\"?>\r\n<r a="));
         QVERIFY(bytes.contains(*Cp1251::encode(u"Имя")));
         QVERIFY(bytes.contains("&#9556;"));
+        QVERIFY(bytes.contains("\n <e>"));
+        QVERIFY(bytes.contains("\n <empty/>\n</r>\n"));
         const auto back = RefXml::parse(bytes);
         QVERIFY(back);
         QCOMPARE(back->documentElement().attribute(QStringLiteral("a")), text);
-        QCOMPARE(back->documentElement().text(), text);
+        QCOMPARE(back->documentElement().firstChildElement().text(), text);
     }
 
     void okvedLevels() {

@@ -1,3 +1,4 @@
+#include "SmallDisk.h"
 #include "TestKit.h"
 #include "cli/RefdataCommands.h"
 #include "refdata/Directories.h"
@@ -7,6 +8,7 @@
 #include <QStringEncoder>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <sys/stat.h>
 
 using namespace TestKit;
 
@@ -15,11 +17,17 @@ namespace {
 constexpr int kRecord = 1194;
 constexpr int kHeader = 97; // 32 bytes, two field descriptors, the terminator
 
+QByteArray oem(QStringView text) {
+    QStringEncoder encoder("IBM866");
+    return encoder.encode(text);
+}
+
 struct Row {
     Row(const char* c, const char* n, char a = '1', const char* f7 = "", const char* f934 = "")
-        : code(c), name(QString::fromUtf8(n)), active(a), field7(f7), field934(f934) {}
+        : code(c), name(oem(QString::fromUtf8(n))), active(a), field7(f7), field934(f934) {}
+    Row(const QByteArray& c, const QByteArray& n) : code(c), name(n), active('1') {}
     QByteArray code;
-    QString name;
+    QByteArray name; // as the table holds it, CP866
     char active;
     QByteArray field7;   // must be blank
     QByteArray field934; // must be blank
@@ -33,8 +41,7 @@ QByteArray makeRecord(const Row& row) {
     QByteArray r(kRecord, ' ');
     put(r, 1, row.code);
     put(r, 7, row.field7);
-    QStringEncoder oem("IBM866");
-    put(r, 161, oem.encode(row.name));
+    put(r, 161, row.name);
     r[411] = row.active;
     put(r, 934, row.field934);
     return r;
@@ -143,6 +150,120 @@ private slots:
         QVERIFY(!ImportSounDbf(dbf, fresh, "00", "d").ok);
         QVERIFY(!QFile::exists(fresh));
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files).size(), 2);
+    }
+
+    // What is written is what the program loads and a declaration can hold: a
+    // NUL padding or a stray control byte leaves the name, anything else that
+    // does not fit refuses the whole table.
+    void namesAndCodes_data() {
+        QTest::addColumn<QByteArray>("code");
+        QTest::addColumn<QByteArray>("name"); // the record's bytes, CP866
+        QTest::addColumn<QString>("result");  // the name imported, or the refusal (%1 the path)
+        QTest::newRow("padded with NULs")
+            << QByteArray("7701") << oem(u"ИФНС № 1") + QByteArray(240, '\0') << "ИФНС № 1";
+        QTest::newRow("control bytes inside")
+            << QByteArray("7702") << oem(u"ИФНС") + "\x01\x02" + oem(u"№ 2") << "ИФНС № 2";
+        QTest::newRow("a line break inside")
+            << QByteArray("7703") << oem(u"ИФНС\r\n№ 3") << "ИФНС № 3";
+        QTest::newRow("box drawing of another code page")
+            << QByteArray("7704") << QByteArray("\xC9\xCD") + oem(u"ИФНС")
+            << "Таблица СОУН %1, запись 1: в наименовании инспекции «╔═ИФНС» есть символы, "
+               "которых нет в кодировке windows-1251: «╔» (U+2554), «═» (U+2550)";
+        QTest::newRow("nothing but NULs") << QByteArray("7705") << QByteArray(250, '\0')
+                                          << "Таблица СОУН %1, запись 1: нет наименования "
+                                             "инспекции";
+        QTest::newRow("a letter in the code")
+            << QByteArray("77A1") << oem(u"ИФНС")
+            << "Таблица СОУН %1, запись 1: код инспекции «77A1» не из четырех цифр";
+        QTest::newRow("a NUL in the code")
+            << QByteArray("77\x00"
+                          "1",
+                          4)
+            << oem(u"ИФНС")
+            << "Таблица СОУН %1, запись 1: код инспекции «77\\x001» не из четырех цифр";
+    }
+    void namesAndCodes() {
+        QFETCH(QByteArray, code);
+        QFETCH(QByteArray, name);
+        QFETCH(QString, result);
+        QTemporaryDir dir;
+        const QString dbf = writeTable(dir, makeTable({Row(code, name)}, 1));
+        const QString xml = dir.filePath("InspectionNumbers.xml");
+        const SounImportResult r = ImportSounDbf(dbf, xml, "00", "01.01.2012");
+        if (!result.contains(QLatin1String("%1"))) {
+            QVERIFY2(r.ok, qPrintable(r.error));
+            const RefDirectories dirs = RefDirectories::load(dir.path());
+            QVERIFY(dirs.fatalMessage.isEmpty());
+            QCOMPARE(dirs.inspections->size(), 1);
+            QCOMPARE(dirs.inspections->first().code, QString::fromLatin1(code));
+            QCOMPARE(dirs.inspections->first().name, result);
+        } else {
+            QVERIFY(!r.ok);
+            QCOMPARE(r.error, result.arg(dbf));
+            QVERIFY(!QFile::exists(xml));
+        }
+    }
+
+    // A full disk: the import says so, naming the file, and the directory the
+    // user had stays byte for byte; the command line exits 2.
+    void fullDiskLeavesTheDirectory() {
+        SmallDisk disk;
+        if (!disk.mounted())
+            QSKIP("needs root to mount a small file system");
+        QTemporaryDir dir;
+        QList<Row> many;
+        for (int i = 0; i < 200; ++i)
+            many.append(Row(QByteArray::number(7701 + i),
+                            oem(QStringLiteral("Инспекция ФНС России № %1 по г. Москве").arg(i))));
+        const QString dbf = writeTable(dir, makeTable(many, quint32(many.size())));
+        const QString xml = disk.filePath(QStringLiteral("InspectionNumbers.xml"));
+        const QString small = dir.filePath("small.dbf");
+        writeAll(small, makeTable(kRows, kRows.size()));
+        QVERIFY(ImportSounDbf(small, xml, "00", "d").ok);
+        const QByteArray before = readAll(xml);
+        QVERIFY(disk.fillLeaving(4096));
+
+        const SounImportResult r = ImportSounDbf(dbf, xml, "00", "d");
+        QVERIFY(!r.ok);
+        QCOMPARE(r.error, QStringLiteral("Не удалось записать файл %1: на диске нет свободного "
+                                         "места")
+                              .arg(xml));
+        QCOMPARE(readAll(xml), before);
+        QCOMPARE(disk.files(), QStringList{"InspectionNumbers.xml"});
+
+        QString outText, errText;
+        QTextStream out(&outText), err(&errText);
+        QCOMPARE(RunImportSoun(dbf, disk.path(), out, err), 2);
+        err.flush();
+        QCOMPARE(errText.trimmed(), r.error);
+        QCOMPARE(readAll(xml), before);
+    }
+
+    // A FIFO, a folder or a device in place of the table is refused at once,
+    // not waited on or read without end.
+    void specialFilesAreRefused_data() {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("FIFO") << "fifo";
+        QTest::newRow("folder") << "folder";
+        QTest::newRow("link to /dev/zero") << "zero";
+    }
+    void specialFilesAreRefused() {
+        QFETCH(QString, kind);
+        QTemporaryDir dir;
+        const QString dbf = dir.filePath("soun1.dbf");
+        if (kind == u"fifo")
+            QCOMPARE(::mkfifo(QFile::encodeName(dbf).constData(), 0600), 0);
+        else if (kind == u"folder")
+            QVERIFY(QDir().mkpath(dbf));
+        else
+            QVERIFY(QFile::link(QStringLiteral("/dev/zero"), dbf));
+        const SounImportResult r =
+            ImportSounDbf(dbf, dir.filePath("InspectionNumbers.xml"), "00", "d");
+        QVERIFY(!r.ok);
+        QCOMPARE(r.error, QStringLiteral("Таблица СОУН %1 не прочитана: %2")
+                              .arg(dbf, kind == u"folder" ? QStringLiteral("это папка, а не файл")
+                                                          : QStringLiteral("это не обычный файл")));
+        QVERIFY(!QFile::exists(dir.filePath("InspectionNumbers.xml")));
     }
 
     void missingTable() {

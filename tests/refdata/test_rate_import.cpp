@@ -1,3 +1,4 @@
+#include "SmallDisk.h"
 #include "TestKit.h"
 #include "cli/RefdataCommands.h"
 #include "refdata/Directories.h"
@@ -6,6 +7,8 @@
 
 #include <QTemporaryDir>
 #include <QtTest>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace TestKit;
 
@@ -206,6 +209,135 @@ private slots:
         QVERIFY(!r.ok && r.cancelled && r.error.isEmpty());
         QCOMPARE(told, (QList<QPair<int, int>>{{1, 2}}));
         QCOMPARE(readAll(rates), before);
+    }
+
+    // A bank's name is taken as a declaration can hold it; a currency number
+    // that is not three digits would open a currency no page can find.
+    void namesAndNumbers_data() {
+        QTest::addColumn<QString>("item");
+        QTest::addColumn<QString>("result"); // the name taken, or the refusal
+        QTest::newRow("a name over two lines")
+            << valute("R01235", "840", 1, "Доллар\r\n США", "30,1") << "Доллар США";
+        QTest::newRow("a name with a tab")
+            << valute("R01235", "840", 1, "\tДоллар", "30,1") << "Доллар";
+        QTest::newRow("a name windows-1251 lacks, from a UTF-8 file")
+            << valute("R01235", "840", 1, "Dóllar Āmerica", "30,1")
+            << "f.xml: название валюты (строка 1): в тексте «Dóllar Āmerica» недопустимый символ: "
+               "«ó» (U+00F3), его нет в кодировке windows-1251";
+        QTest::newRow("a two-digit number") << valute("R01235", "84", 1, "Доллар", "30,1")
+                                            << "f.xml: неверная запись курса (строка 1)";
+        QTest::newRow("a number with a letter") << valute("R01235", "84O", 1, "Доллар", "30,1")
+                                                << "f.xml: неверная запись курса (строка 1)";
+    }
+    void namesAndNumbers() {
+        QFETCH(QString, item);
+        QFETCH(QString, result);
+        QTemporaryDir dir;
+        const QString rates = dir.filePath("CurrencyRates.xml");
+        const QString bank = dir.filePath("f.xml");
+        writeAll(
+            bank,
+            ("<?xml version=\"1.0\" encoding=\"UTF-8\"?>" + daily("11.01.2011", item)).toUtf8());
+        const RateImportResult r = ImportRateFiles({bank}, rates);
+        if (result.startsWith(QLatin1String("f.xml"))) {
+            QCOMPARE(r.error, result);
+            QVERIFY(!QFile::exists(rates));
+            return;
+        }
+        QVERIFY2(r.ok, qPrintable(r.error));
+        QCOMPARE(RefDirectories::load(dir.path()).FindCurrency("840")->name, result);
+    }
+
+    // A full disk: the import says so, naming the file and the reason, and the
+    // directory stays byte for byte; the command line exits 2.
+    void fullDiskLeavesTheDirectory() {
+        SmallDisk disk;
+        if (!disk.mounted())
+            QSKIP("needs root to mount a small file system");
+        QTemporaryDir dir;
+        const QString rates = disk.filePath("CurrencyRates.xml");
+        QVERIFY(QFile::copy(QStringLiteral(QARV_SOURCE_DIR "/data/CurrencyRates.xml"), rates));
+        const QByteArray before = readAll(rates);
+        QStringList files;
+        for (int day = 1; day <= 28; ++day) {
+            QString items;
+            for (int c = 0; c < 30; ++c)
+                items += valute(qPrintable(QStringLiteral("R%1").arg(c)),
+                                qPrintable(QString::number(100 + c)), 1, "Валюта", "30,1");
+            files << writeBankFile(
+                dir, QStringLiteral("d%1.xml").arg(day),
+                daily(qPrintable(QStringLiteral("%1.02.2011").arg(day, 2, 10, QChar(u'0'))),
+                      items));
+        }
+        QVERIFY(disk.fillLeaving(8192));
+
+        const RateImportResult r = ImportRateFiles(files, rates);
+        QVERIFY(!r.ok);
+        QCOMPARE(r.error,
+                 QStringLiteral("Не удалось записать файл %1: на диске нет свободного места")
+                     .arg(rates));
+        QCOMPARE(readAll(rates), before);
+        QCOMPARE(disk.files(), QStringList{"CurrencyRates.xml"});
+
+        QString outText, errText;
+        QTextStream out(&outText), err(&errText);
+        QCOMPARE(RunImportRates(files, disk.path(), out, err), 2);
+        err.flush();
+        QCOMPARE(errText.trimmed(), r.error);
+        QCOMPARE(readAll(rates), before);
+    }
+
+    // Special and huge files in place of a bank file or of the directory: each
+    // is refused at once with what it is, and nothing is written.
+    void specialAndHugeFiles_data() {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<bool>("asDirectory"); // else as the bank's file
+        QTest::addColumn<QString>("reason");
+        for (const bool asDirectory : {false, true}) {
+            const char* role = asDirectory ? "directory" : "bank file";
+            const auto row = [&](const char* what, const char* kind, const QString& reason) {
+                QTest::newRow(qPrintable(
+                    QStringLiteral("%1: %2").arg(QLatin1String(role), QLatin1String(what))))
+                    << QString::fromLatin1(kind) << asDirectory << reason;
+            };
+            row("FIFO", "fifo", QStringLiteral("это не обычный файл"));
+            row("link to /dev/zero", "zero", QStringLiteral("это не обычный файл"));
+            row("folder", "folder", QStringLiteral("это папка, а не файл"));
+            row("sparse file of 65 MB", "huge", QStringLiteral("файл больше 64 МБ"));
+            row("elements nested 40 000 deep", "deep",
+                QStringLiteral("элементы вложены глубже 16 уровней (строка 1)"));
+        }
+    }
+    void specialAndHugeFiles() {
+        QFETCH(QString, kind);
+        QFETCH(bool, asDirectory);
+        QFETCH(QString, reason);
+        QTemporaryDir dir;
+        const QString good = writeBankFile(
+            dir, "good.xml", daily("11.01.2011", valute("R01235", "840", 1, "Доллар", "30,1")));
+        const QString rates = dir.filePath("CurrencyRates.xml");
+        const QString odd = asDirectory ? rates : dir.filePath("odd.xml");
+        const QByteArray path = QFile::encodeName(odd);
+        if (kind == u"fifo") {
+            QCOMPARE(::mkfifo(path.constData(), 0600), 0);
+        } else if (kind == u"zero") {
+            QVERIFY(QFile::link(QStringLiteral("/dev/zero"), odd));
+        } else if (kind == u"folder") {
+            QVERIFY(QDir().mkpath(odd));
+        } else if (kind == u"huge") {
+            writeAll(odd, "<ValCurs>");
+            QCOMPARE(::truncate(path.constData(), 65 * 1024 * 1024), 0);
+        } else {
+            writeAll(odd, QByteArray("<ValCurs>").repeated(40000) +
+                              QByteArray("</ValCurs>").repeated(40000));
+        }
+        const QStringList before = QDir(dir.path()).entryList(QDir::AllEntries | QDir::System);
+        const RateImportResult r =
+            ImportRateFiles(asDirectory ? QStringList{good} : QStringList{good, odd}, rates);
+        QVERIFY(!r.ok);
+        QCOMPARE(r.error, QFileInfo(odd).fileName() + QStringLiteral(": ") + reason);
+        QCOMPARE(r.directoryDamaged, asDirectory);
+        QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::System), before);
     }
 
     void commandLine() {

@@ -21,9 +21,10 @@ inline void typeText(QWidget* w, const QString& text) {
     }
 }
 
+// Through the clipboard and the keys, as the user pastes.
 inline void paste(QLineEdit* w, const QString& text) {
     QApplication::clipboard()->setText(text);
-    w->paste();
+    QTest::keyClick(w, Qt::Key_V, Qt::ControlModifier);
 }
 
 } // namespace UiTestKit

@@ -302,7 +302,8 @@ private slots:
         QVERIFY(!w->bnOk->isEnabled());
         p.dialogs.thenButton(QMessageBox::Ok);
         QTest::mouseClick(w->bnImport, Qt::LeftButton);
-        QCOMPARE(p.dialogs.shown, QStringList{"Qarv 2011|Импортировать данные не удалось"});
+        QCOMPARE(p.dialogs.shown,
+                 QStringList{"Qarv 2011|Импортировать данные не удалось\nError read file:" + bad});
         QVERIFY(w->bnOk->isEnabled());
 
         const QString good = tables.filePath("soun1.dbf");

@@ -6,6 +6,7 @@
 #include "income/IncomeTestKit.h"
 #include "print/PrintPreview.h"
 
+#include "storage/DateTime.h"
 #include "ui/CalcReportWindow.h"
 #include "ui/FindingsPanel.h"
 #include "ui/FrameInitialData.h"
@@ -65,6 +66,7 @@ private slots:
     void storedPageMovesTheResult();
     void withheldTaxTypedOnThePayerPage();
     void findingsOfFiveGroups();
+    void findingsOfTextsAndRanges();
     void calculationReportWindow();
 };
 
@@ -277,6 +279,85 @@ void TestInsight::findingsOfFiveGroups() {
     QVERIFY(p.dialogs.unexpected.isEmpty());
     // The panel's list is the check's own.
     QCOMPARE(panel->findings().front().message, FirstFinding(f.declaration()).message);
+}
+
+// Texts the export cannot write and amounts or codes out of their range, as an
+// older file brings them: each finding names its field and opens it focused,
+// on whichever page or pane it lies.
+void TestInsight::findingsOfTextsAndRanges() {
+    Program p;
+    const QString file =
+        WindowTestKit::writeDocument(p.folder.path() + QStringLiteral("/d.dc1"), [](auto& d) {
+            WindowTestKit::makePassing(d);
+            d.person.patronymic = QStringLiteral("Ивано\nвич");
+            d.person.street = QStringLiteral("Тверская\u0001");
+            d.person.flat = QStringLiteral("12\t");
+            mTThirteenPercent& s = addPayer(d, "100000", "13000");
+            auto row = s.GetRow(0);
+            row.month = 13;
+            s.ReplaceRow(0, row);
+            mTConstructionDeduct& h = d.propertyDeduction;
+            h.granted = 1;
+            h.objectKind = 2;
+            h.ownershipKind = 1;
+            h.taxpayerSign = 1;
+            h.objectRegionCode = QStringLiteral("77");
+            h.rightRegDate = TDateTime::fromYmd(2011, 3, 1);
+            h.firstUseYear = TDateTime::fromYmd(2011, 1, 1);
+            h.shareNumerator = h.shareDenominator = 1;
+            h.objectStreet = QStringLiteral("Ленина\u0002");
+            h.objectCost = Money::fromRaw(1000000005);
+        });
+    TFormMain& f = p.start({file});
+    f.show();
+    QVERIFY(QTest::qWaitForWindowActive(&f));
+    QTest::keyClick(&f, Qt::Key_E, Qt::ControlModifier);
+    QTreeWidget* list = f.insight()->findingsPanel()->list();
+    QTRY_COMPARE(QApplication::focusWidget(), list);
+
+    const struct {
+        const char* group;
+        const char* message;
+        TPageId opens;
+        const char* field; // the focused field as a screen reader names it; "" the list
+    } rows[] = {
+        {"Сведения о декларанте",
+         "Поле «Отчество»: в тексте «Ивано\\nвич» недопустимый символ: перевод строки",
+         TPageId::PersonInfo, "Отчество"},
+        {"Сведения о декларанте",
+         "Поле «Улица»: в тексте «Тверская\\x01» недопустимый символ: управляющий символ U+0001",
+         TPageId::PersonInfo, "Улица"},
+        {"Сведения о декларанте",
+         "Поле «Квартира»: в тексте «12\\t» недопустимый символ: табуляция", TPageId::PersonInfo,
+         "Квартира"},
+        {"Доходы, облагаемые ставкой 13%",
+         "Источник выплаты № 1, доход № 1, поле «Месяц получения дохода»: номер месяца должен "
+         "быть от 1 до 12: 13",
+         TPageId::RussianIncome, ""},
+        {"Имущественный налоговый вычет",
+         "Поле «Улица»: в тексте «Ленина\\x02» недопустимый символ: управляющий символ U+0002",
+         TPageId::Deduction, "Улица"},
+        {"Имущественный налоговый вычет",
+         "Поле «Стоимость объекта (доли)»: больше двух знаков после запятой: 100000,0005",
+         TPageId::Deduction, "Стоимость объекта (доли)"},
+    };
+    QCOMPARE(list->topLevelItemCount(), int(std::size(rows)));
+    for (int i = 0; i < int(std::size(rows)); ++i) {
+        const auto& r = rows[i];
+        QTreeWidgetItem* item = list->topLevelItem(i);
+        QCOMPARE(item->text(1), QString::fromUtf8(r.group));
+        QCOMPARE(item->text(2), QString::fromUtf8(r.message));
+        list->setFocus();
+        list->setCurrentItem(item);
+        QTest::keyClick(list, Qt::Key_Return);
+        QCOMPARE(f.currentPageId(), r.opens);
+        QWidget* focused = QApplication::focusWidget();
+        QVERIFY(focused && f.currentPage()->isAncestorOf(focused));
+        if (*r.field)
+            QCOMPARE(AccessKit::spoken(AccessKit::accessibleName(focused)),
+                     QString::fromUtf8(r.field));
+    }
+    QVERIFY(p.dialogs.unexpected.isEmpty());
 }
 
 void TestInsight::calculationReportWindow() {

@@ -1,3 +1,4 @@
+#include "ScriptedDialogs.h"
 #include "UiTestKit.h"
 #include "ui/ContentNotice.h"
 #include "ui/MaskedDocEdit.h"
@@ -6,16 +7,68 @@
 #include "ui/TextConventions.h"
 
 #include <QHBoxLayout>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
+#include <QMenu>
+#include <QMimeData>
 #include <QSignalSpy>
 #include <QTest>
 
 using UiTestKit::paste;
 using UiTestKit::typeText;
 
+namespace {
+
+const QString kRefusedPaste = QStringLiteral(
+    "Qarv 2011|Текст не вставлен: в кодировке windows-1251, в которой хранятся декларация и файл "
+    "обмена, нет %1.");
+
+// The roads a text takes into a field besides the keys of a paste.
+enum class Road { Keys, ContextMenu, Drop };
+
+void pasteBy(Road road, TFilteredEdit* e, const QString& text) {
+    switch (road) {
+    case Road::Keys:
+        UiTestKit::paste(e, text);
+        return;
+    case Road::ContextMenu: {
+        QApplication::clipboard()->setText(text);
+        QContextMenuEvent menuEvent(QContextMenuEvent::Mouse, QPoint(2, 2),
+                                    e->mapToGlobal(QPoint(2, 2)));
+        QApplication::sendEvent(e, &menuEvent);
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        QVERIFY(menu);
+        QAction* pasteAction = nullptr;
+        for (QAction* a : menu->actions())
+            if (a->text().startsWith(QStringLiteral("&Paste")) ||
+                a->text().startsWith(QStringLiteral("Вст")))
+                pasteAction = a;
+        QVERIFY(pasteAction);
+        pasteAction->trigger();
+        menu->close();
+        return;
+    }
+    case Road::Drop: {
+        QMimeData data;
+        data.setText(text);
+        const QPointF at(e->width() - 2, 2);
+        QDragEnterEvent enter(at.toPoint(), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(e, &enter);
+        QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(e, &drop);
+        return;
+    }
+    }
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(Road)
+
 class TestMaskedEdit : public QObject {
     Q_OBJECT
     int notices_ = 0;
+    ScriptedDialogs dialogs_;
 
 private slots:
     void initTestCase() {
@@ -23,7 +76,123 @@ private slots:
         ContentNotice::setReceiver(this, [this] { ++notices_; });
     }
     void cleanupTestCase() { ContentNotice::clearReceiver(this); }
-    void init() { notices_ = 0; }
+    void init() {
+        notices_ = 0;
+        dialogs_.shown.clear();
+    }
+
+    // No key puts a line break, a tab or another control character into a field.
+    void controlKeysTypeNothing_data() {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("Ctrl+J, a line feed") << int(Qt::Key_J) << int(Qt::ControlModifier) << "\n";
+        QTest::newRow("Ctrl+M, a carriage return")
+            << int(Qt::Key_M) << int(Qt::ControlModifier) << "\r";
+        QTest::newRow("Ctrl+I, a tab") << int(Qt::Key_I) << int(Qt::ControlModifier) << "\t";
+        QTest::newRow("Tab") << int(Qt::Key_Tab) << 0 << "\t";
+        QTest::newRow("Enter") << int(Qt::Key_Return) << 0 << "\r";
+        QTest::newRow("a key with a control character's text")
+            << int(Qt::Key_unknown) << 0 << QString(QChar(u'\x01'));
+        QTest::newRow("Escape") << int(Qt::Key_Escape) << 0 << QString(QChar(u'\x1b'));
+        QTest::newRow("a key typing DEL") << int(Qt::Key_Delete) << 0 << QString(QChar(u'\x7f'));
+    }
+    void controlKeysTypeNothing() {
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        QFETCH(QString, text);
+        TMaskedEdit e(edtNone, 0);
+        typeText(&e, QStringLiteral("Ив"));
+        QKeyEvent press(QEvent::KeyPress, key, Qt::KeyboardModifiers(modifiers), text);
+        QApplication::sendEvent(&e, &press);
+        QKeyEvent release(QEvent::KeyRelease, key, Qt::KeyboardModifiers(modifiers), text);
+        QApplication::sendEvent(&e, &release);
+        typeText(&e, QStringLiteral("ан"));
+        QCOMPARE(e.text(), QStringLiteral("Иван"));
+    }
+
+    // Every road of a paste cleans the text the same way and refuses, naming
+    // them, the characters the files cannot hold.
+    void pastes_data() {
+        QTest::addColumn<Road>("road");
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("pasted");
+        QTest::addColumn<QString>("kept");
+        QTest::addColumn<QString>("missing"); // named in the message; empty: no message
+        const std::pair<const char*, Road> roads[] = {
+            {"keys", Road::Keys}, {"context menu", Road::ContextMenu}, {"drop", Road::Drop}};
+        for (const auto& [how, road] : roads) {
+            const auto row = [how = how, road = road](const char* what, int kind,
+                                                      const QString& pasted, const QString& kept,
+                                                      const QString& missing) {
+                QTest::newRow(qPrintable(
+                    QStringLiteral("%1, %2").arg(QLatin1String(how), QLatin1String(what))))
+                    << road << kind << pasted << kept << missing;
+            };
+            row("a surname with its line break", edtNone, QStringLiteral("Сидоров\n"),
+                QStringLiteral("Сидоров"), QString());
+            row("a name over two lines", edtNone, QStringLiteral(" Иванов\r\nИван\t"),
+                QStringLiteral("Иванов Иван"), QString());
+            row("an INN copied with its line end", edtDigital, QStringLiteral("500100732259\r\n"),
+                QStringLiteral("500100732259"), QString());
+            row("an amount from a spreadsheet cell", edtCurrency, QStringLiteral("1234,5\n"),
+                QStringLiteral("1234,5"), QString());
+            row("letters windows-1251 lacks", edtNone, QStringLiteral("Ñandú Ñ\n"), QString(),
+                QStringLiteral("символов «Ñ» (U+00D1), «ú» (U+00FA)"));
+            row("a sign beyond the first plane", edtNone, QStringLiteral("Ок \U0001F600"),
+                QString(), QStringLiteral("символа «\U0001F600» (U+1F600)"));
+        }
+    }
+    void pastes() {
+        QFETCH(Road, road);
+        QFETCH(int, kind);
+        QFETCH(QString, pasted);
+        QFETCH(QString, kept);
+        QFETCH(QString, missing);
+        TMaskedEdit e(TEditTypeControlEnum(kind), kind == edtCurrency ? 12 : 0,
+                      kind == edtCurrency ? 2 : 0);
+        QSignalSpy changed(&e, &TMaskedEdit::changed);
+        pasteBy(road, &e, pasted);
+        QCOMPARE(e.text(), kept);
+        QCOMPARE(changed.count(), kept.isEmpty() ? 0 : 1);
+        QCOMPARE(dialogs_.shown,
+                 missing.isEmpty() ? QStringList() : QStringList{kRefusedPaste.arg(missing)});
+    }
+
+    // A paste into a text lands at the caret, over the selection, still cleaned.
+    void pasteReplacesTheSelection() {
+        TMaskedEdit e(edtNone, 0);
+        typeText(&e, QStringLiteral("ул. Ленина, д. 5"));
+        e.setSelection(4, 6);
+        paste(&e, QStringLiteral("Тверская\r\n"));
+        QCOMPARE(e.text(), QStringLiteral("ул. Тверская, д. 5"));
+    }
+
+    // An input method may commit a line break with its text; the text still counts.
+    void inputMethodCommitLosesItsControls() {
+        TMaskedEdit e(edtNone, 0);
+        QInputMethodEvent commit;
+        commit.setCommitString(QStringLiteral("Сидоров\n"));
+        QApplication::sendEvent(&e, &commit);
+        QCOMPARE(e.text(), QStringLiteral("Сидоров"));
+    }
+
+    // A text an older file brought with a line break stays, so nothing is lost,
+    // and stays editable; no road adds another such character.
+    void loadedLineBreakStaysEditable() {
+        TMaskedEdit e(edtNone, 0);
+        e.loadText(QStringLiteral("Сид\nоров"));
+        e.end(false);
+        typeText(&e, QStringLiteral("а"));
+        QCOMPARE(e.text(), QStringLiteral("Сид\nорова"));
+        e.setText(QStringLiteral("Сид\nор\tова"));
+        QCOMPARE(e.text(), QStringLiteral("Сид\nорова"));
+        e.selectAll();
+        paste(&e, QStringLiteral("Сидорова\n"));
+        QCOMPARE(e.text(), QStringLiteral("Сидорова"));
+        e.setText(QStringLiteral("Сидорова\n"));
+        QCOMPARE(e.text(), QStringLiteral("Сидорова"));
+    }
 
     void moneyTyping_data() {
         QTest::addColumn<QString>("typed");
@@ -148,6 +317,8 @@ private slots:
         QCOMPARE(e.text(), QStringLiteral("Иван€"));
         paste(&e, QStringLiteral("Ñ ü"));
         QCOMPARE(e.text(), QStringLiteral("Иван€"));
+        QCOMPARE(dialogs_.shown, QStringList{kRefusedPaste.arg(
+                                     QStringLiteral("символов «Ñ» (U+00D1), «ü» (U+00FC)"))});
         e.setText(QStringLiteral("Ελλάδα"));
         QCOMPARE(e.text(), QStringLiteral("Иван€"));
 

@@ -4,7 +4,6 @@
 #include "refdata/DataFolders.h"
 #include "refdata/Directories.h"
 #include "refdata/RateImport.h"
-#include "refdata/RefXml.h"
 #include "ui/Dialogs.h"
 
 #include <QApplication>
@@ -48,8 +47,8 @@ bool RunRateImportCommand(QWidget* parent, const QString& folder, RefDirectories
                     QMessageBox::Warning);
         return false;
     }
-    if (const auto doc = RefXml::load(target))
-        directories.currencies = ReadCurrencies(doc->documentElement());
+    if (auto currencies = LoadCurrencies(target))
+        directories.currencies = std::move(*currencies);
     if (auto* page = qobject_cast<TfrCurrency*>(currentPage))
         page->RatesReloaded();
     QString text = QStringLiteral("Курсы валют загружены.\nДобавлено: %1\nЗаменено: %2\nБез "
@@ -59,6 +58,8 @@ bool RunRateImportCommand(QWidget* parent, const QString& folder, RefDirectories
                        .arg(r.unchanged);
     if (r.newCurrencies > 0)
         text += QStringLiteral("\nНовых валют: %1").arg(r.newCurrencies);
+    if (!r.warning.isEmpty())
+        text += QStringLiteral("\n\n") + r.warning;
     ShowMessage(parent, text, QMessageBox::Information);
     return true;
 }

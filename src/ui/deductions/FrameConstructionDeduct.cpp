@@ -17,6 +17,7 @@
 #include <QStackedWidget>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <iterator>
 
 namespace {
 
@@ -510,10 +511,20 @@ void TfrConstructionDeduct::FocusField(int position) {
     case 9:
         target = mePostYearsIp;
         break;
-    default:
-        return;
+    default: {
+        // The fields only the check of the texts, amounts and dates names.
+        QWidget* const more[] = {meDistrict, meCity,          meArea,     meStreet,      meHouse,
+                                 meBuilding, meFlat,          meObsch,    mePostYearsNA, meVychNA,
+                                 meobschip,  mePostYearsIpNA, meVychIpNA, dtpRegZemDate, dtpBayDate,
+                                 dtpAppDate, meDol1};
+        if (position < 13 || position >= 13 + int(std::size(more)))
+            return;
+        target = more[position - 13];
+        break;
     }
-    showPane(position >= 6 && position <= 9 ? 1 : 0);
+    }
+    const bool amounts = (position >= 6 && position <= 9) || (position >= 20 && position <= 25);
+    showPane(amounts ? 1 : 0);
     target->setFocus();
     if (position == 12)
         pickRegion();

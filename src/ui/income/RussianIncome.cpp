@@ -157,6 +157,9 @@ void TfrRussianIncome::ShowFinding(int pageCode, int position) {
     case ::CheckPage::kThirtyFive:
         showSubPage(ThirtyFive, position);
         break;
+    case ::CheckPage::kThirteenNr:
+        showSubPage(ThirteenNr, position);
+        break;
     default:
         showSubPage(Thirteen, position);
         break;

@@ -187,6 +187,27 @@ put("json-text-10000.json", "json", "Текст длиннее 9999 символ
     changed(["person", "surname"], "Ж" * 10000))
 put("json-text-not-cp1251.json", "json", "в тексте", changed(["person", "surname"], "Иванов 日本"))
 put("json-text-nul.json", "json", "в тексте", changed(["person", "surname"], "Ив\u0000анов"))
+put("json-surname-line-break.json", "json",
+    "person.surname: в тексте «Иванов\\n» недопустимый символ: перевод строки",
+    changed(["person", "surname"], "Иванов\n"))
+put("json-inspection-letters.json", "json",
+    "inspectionCode: код инспекции должен состоять из четырех цифр: «77a1»",
+    changed(["inspectionCode"], "77a1"))
+put("json-region-negative.json", "json",
+    "person.regionCode: код региона должен быть от 01 до 99: -5",
+    changed(["person", "regionCode"], -5))
+put("json-month-13.json", "json",
+    "thirteenSources[0].rows[0].month: номер месяца должен быть от 1 до 12: 13",
+    changed(["thirteenSources", 0, "rows", 0, "month"], 13))
+put("json-amount-five-decimals.json", "json",
+    "thirteenSources[0].rows[0].amount: слишком много знаков после запятой: 1.23456",
+    changed(["thirteenSources", 0, "rows", 0, "amount"], "1.23456"))
+put("json-amount-negative.json", "json",
+    "thirteenSources[0].rows[0].amount: сумма не может быть отрицательной: -40000",
+    changed(["thirteenSources", 0, "rows", 0, "amount"], "-40000"))
+# The parser would keep the second key and drop the first without a word.
+put("json-duplicate-key.json", "json", "inspectionCode: ключ задан дважды",
+    '{"inspectionCode": "7702", ' + json.dumps(good, ensure_ascii=False)[1:])
 
 # --- directory files -------------------------------------------------------
 # The inspections file that does not parse stops the program with this message;
@@ -211,6 +232,11 @@ put("dir-okved-entity-bomb.xml", "okved", "(absent)",
 put("dir-rates-not-xml.xml", "currency-rates", "(absent)", b"\xff\xfe\x00garbage")
 put("dir-rates-truncated.xml", "currency-rates", "(absent)",
     b'<?xml version="1.0" encoding="windows-1251"?><CurrencyRates><Currency Code="840"')
+# Nested 40 000 deep: refused at the 17th level, not after a walk of them all.
+put("dir-inspections-deep-nesting.xml", "inspections", "{language}",
+    b"<Inspections>" + b"<a>" * 40000 + b"</a>" * 40000 + b"</Inspections>")
+put("dir-rates-deep-nesting.xml", "currency-rates", "(absent)",
+    b"<CurrencyRates>" + b"<a>" * 40000 + b"</a>" * 40000 + b"</CurrencyRates>")
 
 # --- the SOUN table --------------------------------------------------------
 RECORD = 1194
@@ -225,10 +251,10 @@ def dbf(count, record_length=RECORD, header_length=32, records=b""):
     return bytes(head) + records
 
 
-def record(code):
+def record(code, name="ИФНС № 1".encode("cp866")):
     r = bytearray(b" " * RECORD)
     r[1:5] = code
-    r[161:161 + 8] = "ИФНС № 1".encode("cp866")
+    r[161:161 + len(name)] = name
     r[411:412] = b"1"
     return bytes(r)
 
@@ -244,6 +270,11 @@ put("soun-no-inspection.dbf", "soun", "не найдено ни одной ин�
 put("soun-count-huge-no-records.dbf", "soun", "не найдено ни одной инспекции",
     dbf(0xFFFFFFFF))
 put("soun-text.dbf", "soun", "Неизвестный формат файла {path}", "Это текст, а не таблица СОУН\n" * 3)
+# A table in another code page: box drawing where letters should be.
+put("soun-name-box-drawing.dbf", "soun", "в наименовании инспекции «╔══╗» есть символы",
+    dbf(1, records=record(b"7701", b"\xc9\xcd\xcd\xbb")))
+put("soun-code-letters.dbf", "soun", "код инспекции «77A1» не из четырех цифр",
+    dbf(1, records=record(b"77A1")))
 
 # --- the bank's rate files -------------------------------------------------
 def daily(valutes, date="11.01.2011"):
@@ -270,6 +301,14 @@ put("bank-nominal-zero.xml", "bank-rates", "{name}: неверная запис�
     daily(valute(nominal="0")))
 put("bank-date-impossible.xml", "bank-rates", "{name}: неверная запись курса",
     daily(valute(), date="32.13.2011"))
+put("bank-numcode-letters.xml", "bank-rates", "{name}: неверная запись курса",
+    daily(valute(code="84O")))
+put("bank-name-not-cp1251.xml", "bank-rates", "{name}: название валюты (строка 1)",
+    ('<?xml version="1.0" encoding="UTF-8"?><ValCurs Date="11.01.2011">'
+     '<Valute ID="R01235"><NumCode>840</NumCode><Nominal>1</Nominal><Name>Dóllar</Name>'
+     '<Value>30,3505</Value></Valute></ValCurs>').encode("utf-8"))
+put("bank-deep-nesting.xml", "bank-rates", "{name}: элементы вложены глубже 16 уровней",
+    b"<ValCurs>" * 40000 + b"</ValCurs>" * 40000)
 put("bank-period-unknown.xml", "bank-rates", "Неизвестная валюта",
     cp('<?xml version="1.0" encoding="windows-1251"?><ValCurs ID="R09999" DateRange1="01.01.2011"'
        ' DateRange2="31.01.2011" name="Foreign Currency Market Dynamic">'
