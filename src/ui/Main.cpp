@@ -613,6 +613,7 @@ void TFormMain::showFinding(int pageCode, int position) {
     case CheckPage::kThirteen:
     case CheckPage::kDividends:
     case CheckPage::kThirtyFive:
+    case CheckPage::kThirteenNr:
         page = TPageId::RussianIncome;
         break;
     case CheckPage::kCurrency:

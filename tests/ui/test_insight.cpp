@@ -167,6 +167,7 @@ void TestInsight::restingOnAPageKeepsTheDocumentSaved() {
     f.show();
     // Opened as a finding would open them, so that no page check stands between.
     const std::pair<int, TPageId> pages[] = {{CheckPage::kConditions, TPageId::InitialData},
+                                             {CheckPage::kThirteenNr, TPageId::RussianIncome},
                                              {CheckPage::kDeclarantName, TPageId::PersonInfo},
                                              {CheckPage::kDeclarantAddress, TPageId::PersonInfo},
                                              {CheckPage::kThirteen, TPageId::RussianIncome},
