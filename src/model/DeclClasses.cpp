@@ -146,24 +146,23 @@ qint64 mTDeclaration::ComputeFileSize() const {
 }
 
 void mTDeclaration::SaveToFile(const QString& fileName) const {
-    // Sizing formats every value first, so a text the file cannot hold is refused
+    // Formatted whole into memory first, so a text the file cannot hold is refused
     // before the file is touched.
-    const qint64 size = ComputeFileSize();
+    mTDocumentStorage collected = mTDocumentStorage::Collecting();
+    SaveToStorage(collected);
     std::optional<mTFileLoader> loader;
     try {
-        loader.emplace(fileName, size, false);
+        loader.emplace(fileName, collected.position(), false);
     } catch (mEBadStorage& e) {
         e.setContextCode(kSaveOpenContext);
         throw;
     }
-    mTDocumentStorage storage(*loader);
-    SaveToStorage(storage);
-    if (storage.position() != size)
-        throw mEBadStorage(kWriteFile + fileName, 29);
-    loader->Commit();
+    loader->Commit(collected.TakePieces());
 }
 
 void mTDeclaration::LoadFromStorage(mTDocumentStorage& s) {
+    if (s.signature() == kSignature)
+        s.RequireWrittenOrder();
     s.OpenStream(QStringLiteral("@DeclInfo"));
     if (s.signature() != kSignature) {
         // Older editions give the declarant only.
