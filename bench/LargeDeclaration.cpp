@@ -2,7 +2,7 @@
 
 #include "storage/DateTime.h"
 
-std::unique_ptr<mTDeclaration> MakeLargeDeclaration() {
+std::unique_ptr<mTDeclaration> MakeLargeDeclaration(int payers) {
     auto d = std::make_unique<mTDeclaration>();
     d->InitAsNewDocument(TDateTime::fromYmd(2012, 4, 2));
     d->SetIncomeFlags(15);
@@ -11,7 +11,7 @@ std::unique_ptr<mTDeclaration> MakeLargeDeclaration() {
     d->person.firstName = QStringLiteral("Иван");
     d->person.patronymic = QStringLiteral("Иванович");
     d->person.inn = QStringLiteral("500100732259");
-    for (int i = 0; i < 999; ++i) {
+    for (int i = 0; i < payers; ++i) {
         mTThirteenPercent& p = d->thirteenSources.Get(d->thirteenSources.Add());
         p.sourceInn = QStringLiteral("7707083893");
         p.sourceKpp = QStringLiteral("773601001");

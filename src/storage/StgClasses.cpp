@@ -555,12 +555,6 @@ bool mTDocumentStorage::lengthAt(qint64 p, quint64& length) const {
     return p + 4 <= size_ && lengthField(base_ + p, length);
 }
 
-bool mTDocumentStorage::frameStartsAt(qint64 p) const {
-    if (p >= contentEnd_)
-        return p <= size_;
-    return p >= 0 && (frameStarts_[std::size_t(p >> 6)] >> (p & 63)) & 1;
-}
-
 // The first frame start at or after from, -1 when none lies before the content's end.
 qint64 mTDocumentStorage::nextFrameStart(qint64 from) const {
     if (from >= contentEnd_)
@@ -599,6 +593,8 @@ void mTDocumentStorage::walkFrames() {
         const char* base = base_;
         const qint64 last = std::min(contentEnd_ - 1, size_ - 4);
         while (p <= last && lengthField(base + p, length)) {
+            // Each step waits for the length before it; what lies ahead is
+            // asked for early, as the frames mostly run short.
             bits[p >> 6] |= quint64(1) << (p & 63);
             p += 4 + qint64(length);
         }

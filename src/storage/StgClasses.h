@@ -140,7 +140,12 @@ private:
     QByteArrayView readFrame(bool numeric);
     QByteArrayView readRaw(qint64 count);
     void walkFrames();
-    bool frameStartsAt(qint64 p) const;
+    // Asked twice for every value read: kept where the compiler can fold it in.
+    bool frameStartsAt(qint64 p) const {
+        if (p >= contentEnd_)
+            return p <= size_;
+        return p >= 0 && (frameStarts_[std::size_t(p >> 6)] >> (p & 63)) & 1;
+    }
     qint64 nextFrameStart(qint64 from) const;
     bool lengthAt(qint64 p, quint64& length) const;
     bool markerAt(qint64 p, std::string_view name) const;
