@@ -48,6 +48,8 @@ const QString kUntitled = QStringLiteral("Без имени");
 const QString kTitleTail = QStringLiteral(" - Qarv 2011");
 const QString kCheckPassed = QStringLiteral("Проверка декларации завершена успешно");
 const QString kSaveFilter = QStringLiteral("Qarv 2011 (*.dc1)");
+const QString kRecoveryFailed =
+    QStringLiteral("Не удалось записать резервную копию несохраненной декларации.\r");
 
 QString openFilters() {
     return QStringLiteral("Qarv 2011 (*.dc1);;Qarv 2010 (*.dc0);;Qarv 2009 (*.dc9);;"
@@ -768,6 +770,13 @@ void TFormMain::recoveryTick() {
         return;
     }
     writeRecovery();
+    // A copy that could not be written is told once, on the timer's turn rather
+    // than as the user leaves the window.
+    const QString error = recovery_->lastError();
+    if (!error.isEmpty() && error != recoveryErrorShown_ && !QApplication::activeModalWidget()) {
+        recoveryErrorShown_ = error;
+        ShowMessage(this, kRecoveryFailed + error, QMessageBox::Warning);
+    }
 }
 
 void TFormMain::changeEvent(QEvent* event) {

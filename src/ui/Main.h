@@ -184,5 +184,6 @@ private:
     // Content changes so far, and how many of them the recovery copy holds.
     quint64 changes_ = 0;
     quint64 recoveredChanges_ = 0;
+    QString recoveryErrorShown_;
     QElapsedTimer lastChange_;
 };

@@ -334,6 +334,34 @@ private slots:
         QVERIFY(w.dialogs.unexpected.isEmpty());
     }
 
+    // A recovery copy that cannot be written is told once, with the file and why.
+    void recoveryCopyThatCannotBeWritten() {
+        Program w;
+        TFormMain& form = w.start({document(w.folder.file(QStringLiteral("a.dc1")), QString())});
+        form.show();
+        QVERIFY(QDir().mkpath(RecoveryStore::folder()));
+        const FullDiskKit::Fault fault(SafeFile::Step::Sync, EIO, RecoveryStore::folder());
+        TMaskedEdit* surname = surnameField(form);
+        QVERIFY(surname);
+        UiTestKit::typeText(surname, QStringLiteral("Петров"));
+        w.dialogs.thenButton(QMessageBox::Ok);
+        form.setRecoveryInterval(10);
+        QTRY_COMPARE(w.dialogs.shown.size(), 1);
+        TRecoveryCopy copy;
+        copy.id = form.recoveryWriter().id();
+        QCOMPARE(w.dialogs.shown[0],
+                 kCaption +
+                     QStringLiteral("Не удалось записать резервную копию несохраненной "
+                                    "декларации.\r") +
+                     StorageMessages::kWriteFile + copy.dataPath() + QLatin1Char('\r') +
+                     SafeFile::Reason(EIO));
+        QCOMPARE(recoveryFiles(), QStringList());
+        UiTestKit::typeText(surname, QStringLiteral("а"));
+        QTest::qWait(1500);
+        QCOMPARE(w.dialogs.shown.size(), 1);
+        QVERIFY(w.dialogs.unexpected.isEmpty());
+    }
+
     // Two programs die with unsaved typing; the next start offers their copies
     // newest first: No deletes one, Yes restores the other as the modified
     // document under its own name, and its save is the file the dead program
