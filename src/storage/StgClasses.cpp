@@ -623,13 +623,16 @@ void mTDocumentStorage::walkFrames() {
     if (!branched)
         return;
     // Backwards, dropping the frames from which no reading reaches the end.
-    for (qint64 at = contentEnd_ - 1; at >= kHeaderSize; --at) {
-        if (!frameStartsAt(at))
-            continue;
-        const bool live = lengthAt(at, length) && (frameStartsAt(at + 4 + qint64(length)) ||
-                                                   (length == 0 && frameStartsAt(at + 5)));
-        if (!live)
-            frameStarts_[std::size_t(at >> 6)] &= ~(quint64(1) << (at & 63));
+    for (std::size_t word = frameStarts_.size(); word-- > 0;) {
+        for (quint64 bits = frameStarts_[word]; bits != 0;) {
+            const int bit = 63 - std::countl_zero(bits);
+            bits &= ~(quint64(1) << bit);
+            const qint64 at = qint64(word << 6) + bit;
+            const bool live = lengthAt(at, length) && (frameStartsAt(at + 4 + qint64(length)) ||
+                                                       (length == 0 && frameStartsAt(at + 5)));
+            if (!live)
+                frameStarts_[word] &= ~(quint64(1) << bit);
+        }
     }
     if (!frameStartsAt(kHeaderSize))
         damaged(301);
