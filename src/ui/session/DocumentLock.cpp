@@ -1,6 +1,6 @@
 #include "DocumentLock.h"
-
 #include "storage/SafeFile.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
