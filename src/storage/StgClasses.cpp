@@ -188,9 +188,13 @@ void mTFileLoader::openForReading(qint64 mapSize) {
     const QByteArray path = QFile::encodeName(fileName_);
     lockFd_ = ::open(path.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (lockFd_ < 0) {
+        const int error = errno;
         // Opening must not leave an empty file behind where there was none.
-        if (errno == ENOENT)
+        if (error == ENOENT)
             throw mEBadStorage(kReadFile + fileName_, 20);
+        // A loop of links or a name too long is no busy file.
+        if (error == ELOOP || error == ENAMETOOLONG || error == ENOTDIR)
+            throw mEBadStorage(readMessage(fileName_, SafeFile::Reason(error)), 21);
         throw mEBadStorage(busyMessage(fileName_), 21);
     }
     struct stat st {};

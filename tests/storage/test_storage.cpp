@@ -470,6 +470,7 @@ private slots:
         QTest::newRow("channel") << "fifo" << kIsDevice << 22;
         QTest::newRow("link to a device") << "device" << kIsDevice << 22;
         QTest::newRow("4 GB, sparse") << "huge" << kTooLarge.arg(4096).arg(512) << 23;
+        QTest::newRow("a loop of links") << "loop" << SafeFile::Reason(ELOOP) << 21;
     }
     void onlyRegularFilesOfADocumentsSize() {
         QFETCH(QString, kind);
@@ -483,6 +484,8 @@ private slots:
             QCOMPARE(::mkfifo(name.constData(), 0644), 0);
         } else if (kind == u"device") {
             QVERIFY(QFile::link(QStringLiteral("/dev/zero"), file));
+        } else if (kind == u"loop") {
+            QVERIFY(QFile::link(file, file));
         } else {
             writeAll(file, header());
             QCOMPARE(::truncate(name.constData(), qint64(4) << 30), 0);
@@ -496,7 +499,7 @@ private slots:
             QCOMPARE(int(e.errorCode()), code);
         }
         QVERIFY(peakRssKb() - before < 16 * 1024);
-        if (code != 22)
+        if (code == 23)
             return;
         try {
             writeMeasured(file, [](mTDocumentStorage&) {});
@@ -506,7 +509,7 @@ private slots:
         }
         QCOMPARE(SafeFile::Write(file, "x"), kWriteFile + file + QLatin1Char('\r') + reason);
         struct stat st {};
-        QCOMPARE(::stat(name.constData(), &st), 0);
+        QCOMPARE(::lstat(name.constData(), &st), 0);
         QVERIFY(!S_ISREG(st.st_mode));
     }
 
