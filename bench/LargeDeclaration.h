@@ -6,7 +6,7 @@
 
 // The benchmarks' large declaration: 999 payers with 50 rows each, 999 currency
 // incomes, 999 business activities and 100 pension contracts, texts in Cyrillic.
-// payers sets another number of payers (the print benchmark's ten times larger one).
+// Other payer counts make the same declaration larger or smaller.
 std::unique_ptr<mTDeclaration> MakeLargeDeclaration(int payers = 999);
 
 // Every sheet busy: foreign income at 13 percent, standard deductions over the

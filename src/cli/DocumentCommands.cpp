@@ -3,11 +3,15 @@
 #include "model/DeclClasses.h"
 #include "model/JsonIO.h"
 #include "storage/DateTime.h"
+#include "storage/SafeFile.h"
 #include "ui/session/DocumentLock.h"
 
 #include <QFile>
+#include <QJsonArray>
 #include <QJsonDocument>
+#include <cerrno>
 #include <functional>
+#include <map>
 
 namespace {
 
@@ -27,19 +31,86 @@ void saveUnlocked(const mTDeclaration& declaration, const QString& file) {
     declaration.SaveToFile(file);
 }
 
+// The command's output: straight into its file, or into the text of a stream
+// that has none. Output that does not get out is a failure, not a short answer.
+void put(QTextStream& out, const QByteArray& bytes) {
+    QIODevice* device = out.device();
+    if (!device) {
+        out << QString::fromUtf8(bytes);
+        return;
+    }
+    out.flush();
+    errno = 0;
+    if (device->write(bytes) != bytes.size())
+        throw EUsage(QStringLiteral("Ошибка записи в стандартный вывод\r") +
+                     SafeFile::Reason(errno ? errno : EIO));
+}
+
+// A value's text as QJsonDocument::Indented writes it at that depth: Qt's own
+// text for it, every line after the first moved in by the depth (no string of
+// it holds a line break: JSON escapes them).
+QByteArray indentedJson(const QJsonValue& v, int depth) {
+    QByteArray text;
+    if (v.isObject()) {
+        text = QJsonDocument(v.toObject()).toJson(QJsonDocument::Indented);
+    } else if (v.isArray()) {
+        text = QJsonDocument(v.toArray()).toJson(QJsonDocument::Indented);
+    } else {
+        text = QJsonDocument(QJsonArray{v}).toJson(QJsonDocument::Compact);
+        text = text.mid(1, text.size() - 2);
+    }
+    if (text.endsWith('\n'))
+        text.chop(1);
+    return text.replace("\n", "\n" + QByteArray(4 * depth, ' '));
+}
+
+// The same text as QJsonDocument(declaration.ToJson()).toJson(Indented), written
+// one list element at a time: the whole tree of a large declaration would take
+// many times the document's size.
+void writeJson(const mTDeclaration& declaration, QTextStream& out) {
+    QJsonObject top = declaration.JsonWithoutLists();
+    std::map<QString, mTDeclaration::JsonList> lists;
+    for (mTDeclaration::JsonList& list : declaration.JsonLists()) {
+        top.insert(list.key, QJsonArray()); // keeps its place in the key order
+        lists.emplace(list.key, std::move(list));
+    }
+    const QStringList keys = top.keys();
+    put(out, "{\n");
+    for (qsizetype k = 0; k < keys.size(); ++k) {
+        QByteArray member = "    " + indentedJson(keys[k], 0) + ": ";
+        const auto list = lists.find(keys[k]);
+        if (list == lists.end() || list->second.size == 0) {
+            member += indentedJson(top.value(keys[k]), 1);
+        } else {
+            put(out, member + "[\n");
+            const mTDeclaration::JsonList& l = list->second;
+            for (int i = 0; i < l.size; ++i)
+                put(out,
+                    "        " + indentedJson(l.element(i), 2) + (i + 1 < l.size ? ",\n" : "\n"));
+            member = "    ]";
+        }
+        put(out, member + (k + 1 < keys.size() ? ",\n" : "\n"));
+    }
+    put(out, "}\n");
+}
+
 } // namespace
+
+QString ConsoleText(QString message) {
+    return message.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+}
 
 int RunGuarded(QTextStream& err, const std::function<int()>& body) {
     try {
         return body();
     } catch (const mEPrivBase& e) {
-        err << e.message() << Qt::endl;
+        err << ConsoleText(e.message()) << Qt::endl;
     } catch (const EConvertError&) {
         err << StorageMessages::kBadFormat << Qt::endl;
     } catch (const EJsonError& e) {
         err << e.message() << Qt::endl;
     } catch (const std::exception& e) {
-        err << QString::fromUtf8(e.what()) << Qt::endl;
+        err << ConsoleText(QString::fromUtf8(e.what())) << Qt::endl;
     }
     return 2;
 }
@@ -87,8 +158,7 @@ int RunJson(const QStringList& args, QTextStream& out, QTextStream& err) {
             throw EUsage(kUsage + QStringLiteral("qarv-cli json IN"));
         mTDeclaration declaration;
         declaration.LoadFromFile(args[0]);
-        out << QString::fromUtf8(
-            QJsonDocument(declaration.ToJson()).toJson(QJsonDocument::Indented));
+        writeJson(declaration, out);
         return 0;
     });
 }

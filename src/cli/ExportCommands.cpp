@@ -68,10 +68,10 @@ int build(const QString& folder, const mTDeclaration& d, int mode, ExportArgs& a
     const QString result = BuildDeclarationXml(folder, d, mode, a.options);
     const bool failed = result == XmlExport::kErrorResult;
     for (const QString& m : messages)
-        err << m << Qt::endl;
+        err << ConsoleText(m) << Qt::endl;
     if (failed) {
-        if (!detail.isEmpty())
-            err << detail << Qt::endl;
+        if (!detail.isEmpty() && !messages.contains(detail))
+            err << ConsoleText(detail) << Qt::endl;
         return 2;
     }
     out << result;

@@ -6,10 +6,13 @@
 #include "PdfCommand.h"
 #endif
 #include "RefdataCommands.h"
+#include "storage/SafeFile.h"
 
 #include <QCoreApplication>
 #include <QTextStream>
 #include <algorithm>
+#include <cerrno>
+#include <cstdio>
 #include <functional>
 #include <map>
 
@@ -142,5 +145,16 @@ int main(int argc, char** argv) {
         out << "usage: qarv-cli " << (entry.isEmpty() ? name : entry) << "\n";
         return 0;
     }
-    return it->second(args, out, err);
+    const int code = it->second(args, out, err);
+    // Output that did not all reach its file (a full disk behind a redirection)
+    // is no success.
+    errno = 0;
+    out.flush();
+    if (out.status() != QTextStream::Ok || std::fflush(stdout) != 0 || std::ferror(stdout)) {
+        err << ConsoleText(QStringLiteral("Ошибка записи в стандартный вывод\r") +
+                           SafeFile::Reason(errno ? errno : EIO))
+            << Qt::endl;
+        return 2;
+    }
+    return code;
 }

@@ -5,9 +5,9 @@
 #include "XmlTree.h"
 #include "calc/BMLogik.h"
 #include "model/DeclClasses.h"
+#include "storage/SafeFile.h"
 
 #include <QDir>
-#include <QSaveFile>
 
 namespace {
 
@@ -122,13 +122,18 @@ QString upToBlank(const QString& s, int limit) {
     return blank < 0 ? s : s.left(qMin<qsizetype>(blank, limit));
 }
 
+// The file could not be written: the user is told which and why, not asked to
+// call the developers.
+class EXmlWrite : public EXmlExport {
+public:
+    using EXmlExport::EXmlExport;
+};
+
 void writeFile(const QString& folder, const QString& fileName, const QByteArray& bytes) {
-    // Written beside the target and renamed when complete: no half file is left.
-    QSaveFile file(QDir(folder).filePath(fileName));
-    if (!file.open(QIODevice::WriteOnly))
-        throw EXmlExport(file.fileName() + QStringLiteral(": ") + file.errorString());
-    if (file.write(bytes) != bytes.size() || !file.commit())
-        throw EXmlExport(file.fileName() + QStringLiteral(": ") + file.errorString());
+    // Written beside the target, synced and renamed when complete: no half file is left.
+    const QString failure = SafeFile::Write(QDir(folder).filePath(fileName), bytes);
+    if (!failure.isEmpty())
+        throw EXmlWrite(failure);
 }
 
 // The identifier becomes the file name: every part taken from the document must be
@@ -215,6 +220,7 @@ QString BuildDeclarationXml(const QString& folder, const mTDeclaration& declarat
     }
 
     QString failure;
+    QString message = XmlExport::kExportFailed;
     try {
         const QDate today = options.today.isValid() ? options.today : QDate::currentDate();
         const QString guid = options.guid.isNull() ? NewFileGuid() : FileGuidText(options.guid);
@@ -228,6 +234,9 @@ QString BuildDeclarationXml(const QString& folder, const mTDeclaration& declarat
         const QString fileName = identifier + QStringLiteral(".xml");
         writeFile(folder, fileName, XmlFileBytes(*tree));
         return fileName;
+    } catch (const EXmlWrite& e) {
+        failure = e.detail();
+        message = failure;
     } catch (const EXmlExport& e) {
         failure = e.detail();
     } catch (const std::exception& e) {
@@ -237,7 +246,7 @@ QString BuildDeclarationXml(const QString& folder, const mTDeclaration& declarat
     }
     if (options.failureDetail)
         *options.failureDetail = failure;
-    show(XmlExport::kExportFailed);
+    show(message);
     return XmlExport::kErrorResult;
 }
 

@@ -39,8 +39,9 @@ struct XmlExportOptions {
 
 // Calculates the declaration afresh and builds its exchange document. SaveToFolder
 // writes it into folder as identifier + ".xml" and returns that name; any other
-// mode returns the text. Never raises: a failure shows kExportFailed, writes
-// nothing and returns "ERROR".
+// mode returns the text. Never raises: a failure shows kExportFailed (or, when the
+// file itself cannot be written, which file and why), leaves no file and returns
+// "ERROR".
 QString BuildDeclarationXml(const QString& folder, const mTDeclaration& declaration, int mode,
                             const XmlExportOptions& options = {});
 

@@ -147,24 +147,23 @@ qint64 mTDeclaration::ComputeFileSize() const {
 }
 
 void mTDeclaration::SaveToFile(const QString& fileName) const {
-    // Sizing formats every value first, so a text the file cannot hold is refused
+    // Formatted whole into memory first, so a text the file cannot hold is refused
     // before the file is touched.
-    const qint64 size = ComputeFileSize();
+    mTDocumentStorage collected = mTDocumentStorage::Collecting();
+    SaveToStorage(collected);
     std::optional<mTFileLoader> loader;
     try {
-        loader.emplace(fileName, size, false);
+        loader.emplace(fileName, collected.position(), false);
     } catch (mEBadStorage& e) {
         e.setContextCode(kSaveOpenContext);
         throw;
     }
-    mTDocumentStorage storage(*loader);
-    SaveToStorage(storage);
-    if (storage.position() != size)
-        throw mEBadStorage(kWriteFile + fileName, 29);
-    loader->Commit();
+    loader->Commit(collected.TakePieces());
 }
 
 void mTDeclaration::LoadFromStorage(mTDocumentStorage& s) {
+    if (s.signature() == kSignature)
+        s.RequireWrittenOrder();
     s.OpenStream(QStringLiteral("@DeclInfo"));
     if (s.signature() != kSignature) {
         // Older editions give the declarant only.
@@ -278,11 +277,8 @@ void mTDeclaration::loadOpened(mTDocumentStorage& storage) {
 
 namespace {
 
-template <typename List> QJsonArray listToJson(const List& list) {
-    QJsonArray a;
-    for (const auto& item : list)
-        a.append(item.ToJson());
-    return a;
+template <typename List> mTDeclaration::JsonList jsonList(const char* key, const List& list) {
+    return {QLatin1String(key), list.Count(), [&list](int i) { return list.Get(i).ToJson(); }};
 }
 
 template <typename List>
@@ -304,6 +300,28 @@ void listFromJson(JsonIO::Reader& r, const char* key, List& list, bool sectionPr
 } // namespace
 
 QJsonObject mTDeclaration::ToJson() const {
+    QJsonObject o = JsonWithoutLists();
+    for (const JsonList& list : JsonLists()) {
+        QJsonArray a;
+        for (int i = 0; i < list.size; ++i)
+            a.append(list.element(i));
+        o.insert(list.key, a);
+    }
+    return o;
+}
+
+std::vector<mTDeclaration::JsonList> mTDeclaration::JsonLists() const {
+    return {jsonList("thirteenSources", thirteenSources),
+            jsonList("thirteenNrSources", thirteenNrSources),
+            jsonList("thirtyFiveSources", thirtyFiveSources),
+            jsonList("thirtySources", thirtySources),
+            jsonList("currencyIncomes", currencyIncomes),
+            jsonList("businessActivities", businessActivities),
+            jsonList("repetitIncomes", repetitIncomes),
+            jsonList("notifiedPayments", notifiedPayments)};
+}
+
+QJsonObject mTDeclaration::JsonWithoutLists() const {
     QJsonObject o;
     o.insert(QStringLiteral("inspectionCode"), inspectionCode);
     o.insert(QStringLiteral("inspectionName"), inspectionName);
@@ -332,14 +350,6 @@ QJsonObject mTDeclaration::ToJson() const {
     o.insert(QStringLiteral("repetitTotalA"), JsonIO::money(repetitTotalA));
     o.insert(QStringLiteral("repetitTotalB"), JsonIO::money(repetitTotalB));
     o.insert(QStringLiteral("person"), person.ToJson());
-    o.insert(QStringLiteral("thirteenSources"), listToJson(thirteenSources));
-    o.insert(QStringLiteral("thirteenNrSources"), listToJson(thirteenNrSources));
-    o.insert(QStringLiteral("thirtyFiveSources"), listToJson(thirtyFiveSources));
-    o.insert(QStringLiteral("thirtySources"), listToJson(thirtySources));
-    o.insert(QStringLiteral("currencyIncomes"), listToJson(currencyIncomes));
-    o.insert(QStringLiteral("businessActivities"), listToJson(businessActivities));
-    o.insert(QStringLiteral("repetitIncomes"), listToJson(repetitIncomes));
-    o.insert(QStringLiteral("notifiedPayments"), listToJson(notifiedPayments));
     o.insert(QStringLiteral("standardDeduction"), standardDeduction.ToJson());
     o.insert(QStringLiteral("socialDeduction"), socialDeduction.ToJson());
     o.insert(QStringLiteral("propertyDeduction"), propertyDeduction.ToJson());

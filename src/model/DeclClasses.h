@@ -8,6 +8,8 @@
 #include <QJsonObject>
 #include <QString>
 #include <array>
+#include <functional>
+#include <vector>
 
 class mTDocumentStorage;
 
@@ -89,6 +91,16 @@ public:
 
     QJsonObject ToJson() const;
     void FromJson(const QJsonObject& o);
+    // The lists of ToJson by their keys, each element formed only when asked, and
+    // ToJson without them: a large declaration is written out one element at a
+    // time (qarv-cli json) rather than as one tree many times its size.
+    struct JsonList {
+        QString key;
+        int size = 0;
+        std::function<QJsonObject(int)> element;
+    };
+    std::vector<JsonList> JsonLists() const;
+    QJsonObject JsonWithoutLists() const;
 
 private:
     void SaveToStorage(mTDocumentStorage& s) const;

@@ -1,6 +1,7 @@
 #include "Cp1251.h"
 
 #include <QStringDecoder>
+#include <algorithm>
 #include <array>
 #include <memory>
 
@@ -9,9 +10,12 @@ namespace {
 // Built once from Qt's converter; per-text converters are far too slow for large files.
 struct Tables {
     std::array<char16_t, 256> toUnicode{};
-    // Byte for each UTF-16 unit from 0x80 on; 0 where there is none.
+    // Byte for each UTF-16 unit; 0 where there is none, the zero character included.
     std::unique_ptr<std::array<unsigned char, 0x10000>> fromUnicode =
         std::make_unique<std::array<unsigned char, 0x10000>>();
+    // The same for the units below 0x500, ASCII and Cyrillic: small enough to stay
+    // in the cache while every text of a document passes through.
+    std::array<unsigned char, 0x500> fromCommon{};
 
     Tables() {
         fromUnicode->fill(0);
@@ -26,6 +30,9 @@ struct Tables {
             if (u != 0xFFFD && b >= 0x80 && u >= 0x80 && b != 0x98)
                 (*fromUnicode)[u] = static_cast<unsigned char>(b);
         }
+        for (char16_t u = 1; u < 0x80; ++u)
+            (*fromUnicode)[u] = static_cast<unsigned char>(u);
+        std::copy_n(fromUnicode->begin(), fromCommon.size(), fromCommon.begin());
     }
 };
 
@@ -39,19 +46,12 @@ const Tables& tables() {
 namespace Cp1251 {
 
 bool encodeInto(QStringView text, char* out) {
-    const Tables* t = nullptr;
+    const Tables& t = tables();
     for (const QChar c : text) {
         const char16_t u = c.unicode();
-        if (u < 0x80) {
-            // A zero byte would end the text for every reader of the file.
-            if (u == 0)
-                return false;
-            *out++ = char(u);
-            continue;
-        }
-        if (!t)
-            t = &tables();
-        const unsigned char b = (*t->fromUnicode)[u];
+        // A zero byte would end the text for every reader of the file: the tables
+        // have no byte for it, as for every character the code page lacks.
+        const unsigned char b = u < t.fromCommon.size() ? t.fromCommon[u] : (*t.fromUnicode)[u];
         if (b == 0)
             return false;
         *out++ = char(b);
@@ -84,16 +84,10 @@ QString decode(QByteArrayView bytes) {
 }
 
 qsizetype firstUnencodableAt(QStringView text) {
-    const Tables* t = nullptr;
+    const Tables& t = tables();
     for (qsizetype i = 0; i < text.size(); ++i) {
         const char16_t u = text[i].unicode();
-        if (u == 0)
-            return i;
-        if (u < 0x80)
-            continue;
-        if (!t)
-            t = &tables();
-        if ((*t->fromUnicode)[u] == 0)
+        if ((u < t.fromCommon.size() ? t.fromCommon[u] : (*t.fromUnicode)[u]) == 0)
             return i;
     }
     return -1;

@@ -1,5 +1,7 @@
 #include "Money.h"
 
+#include <charconv>
+#include <cstring>
 #include <limits>
 
 namespace {
@@ -80,27 +82,22 @@ int Money::format(char* out) const {
     const bool negative = raw_ < 0;
     // Work on the magnitude as unsigned so the most negative value is safe.
     const quint64 magnitude = negative ? quint64(0) - quint64(raw_) : quint64(raw_);
-    char digits[24];
-    int n = 0;
-    quint64 whole = magnitude / kScale;
-    do {
-        digits[n++] = char('0' + whole % 10);
-        whole /= 10;
-    } while (whole != 0);
-    int len = 0;
+    char* p = out;
     if (negative)
-        out[len++] = '-';
-    while (n > 0)
-        out[len++] = digits[--n];
-    quint64 frac = magnitude % kScale;
+        *p++ = '-';
+    p = std::to_chars(p, out + kMaxTextLength, magnitude / kScale).ptr;
+    const auto frac = unsigned(magnitude % kScale);
     if (frac != 0) {
-        out[len++] = '.';
-        for (quint64 unit = kScale / 10; frac != 0; unit /= 10) {
-            out[len++] = char('0' + frac / unit);
-            frac %= unit;
-        }
+        const char digits[4] = {char('0' + frac / 1000), char('0' + frac / 100 % 10),
+                                char('0' + frac / 10 % 10), char('0' + frac % 10)};
+        int n = 4;
+        while (digits[n - 1] == '0')
+            --n;
+        *p++ = '.';
+        std::memcpy(p, digits, std::size_t(n));
+        p += n;
     }
-    return len;
+    return int(p - out);
 }
 
 QString Money::toString(QChar separator) const {

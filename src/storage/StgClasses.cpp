@@ -2,10 +2,12 @@
 
 #include "Cp1251.h"
 #include "DateTime.h"
+#include "SafeFile.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <algorithm>
+#include <bit>
 #include <cerrno>
 #include <charconv>
 #include <cmath>
@@ -26,9 +28,11 @@ QString busyMessage(const QString& fileName) {
 }
 
 // An exclusive lock on the file's open description, so a second opener fails
-// whether it is in this process or another.
+// whether it is in this process or another. Never waits: a channel named like a
+// document would otherwise hold the open until someone writes into it.
 int lockExclusive(const QString& fileName) {
-    const int fd = ::open(QFile::encodeName(fileName).constData(), O_RDONLY | O_CLOEXEC);
+    const int fd =
+        ::open(QFile::encodeName(fileName).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0)
         return -1;
     if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
@@ -38,21 +42,6 @@ int lockExclusive(const QString& fileName) {
     return fd;
 }
 
-// The rename is only durable once the folder's entry is on the disk too; a
-// folder that cannot be synced (some network shares) keeps the file all the same.
-void syncFolder(const QString& fileName) {
-    const QByteArray folder = QFile::encodeName(QFileInfo(fileName).absolutePath());
-    const int fd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0)
-        return;
-    ::fsync(fd);
-    ::close(fd);
-}
-
-QString systemReason(int error) {
-    return QString::fromLocal8Bit(std::strerror(error));
-}
-
 bool sameFile(int fd, const QByteArray& path) {
     struct stat held {
     }, named{};
@@ -60,17 +49,22 @@ bool sameFile(int fd, const QByteArray& path) {
            held.st_dev == named.st_dev && held.st_ino == named.st_ino;
 }
 
-bool writeAll(int fd, const char* data, qint64 size) {
-    while (size > 0) {
-        const ssize_t n = ::write(fd, data, size_t(std::min<qint64>(size, qint64(1) << 30)));
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            return false;
-        }
-        data += n;
-        size -= n;
-    }
+QString readMessage(const QString& fileName, const QString& reason) {
+    return kReadFile + fileName + QLatin1Char('\r') + reason;
+}
+
+// The four digits of a frame's length, all four at once: the walk does nothing
+// else for every frame of the file.
+static_assert(std::endian::native == std::endian::little);
+inline bool lengthField(const char* p, quint64& out) {
+    quint32 w;
+    std::memcpy(&w, p, 4);
+    // Each byte is 0x30-0x39: its high half is 3, and adding 6 leaves it so.
+    if (((w & 0xF0F0F0F0u) | (((w + 0x06060606u) & 0xF0F0F0F0u) >> 4)) != 0x33333333u)
+        return false;
+    quint32 d = w - 0x30303030u;
+    d = d * 10 + (d >> 8); // 10 * first + second, in the first and third bytes
+    out = (d & 0xFF) * 100 + ((d >> 16) & 0xFF);
     return true;
 }
 
@@ -140,91 +134,154 @@ std::optional<double> parseDate(QByteArrayView text, char separator) {
 
 mTFileLoader::mTFileLoader(const QString& fileName, qint64 mapSize, bool readOnly)
     : fileName_(fileName), readOnly_(readOnly) {
-    const bool exists = QFileInfo::exists(fileName);
     if (readOnly) {
-        // Opening must not leave an empty file behind where there was none.
-        if (!exists)
-            throw mEBadStorage(kReadFile + fileName, 20);
-        file_ = std::make_unique<QFile>(fileName);
-        if (!file_->open(QIODevice::ReadOnly))
-            throw mEBadStorage(busyMessage(fileName), 21);
-        lockFd_ = lockExclusive(fileName);
-        if (lockFd_ < 0) {
-            close();
-            throw mEBadStorage(busyMessage(fileName), 21);
-        }
-        size_ = mapSize > 0 ? mapSize : file_->size();
-        if (size_ <= 0) {
-            close();
-            throw mEMemoryAllocate(kZeroLength, 25);
-        }
-        if (size_ > file_->size()) {
-            close();
-            throw mEMemoryAllocate(kMapping, 26);
-        }
-        uchar* mapped = file_->map(0, size_);
-        if (mapped) {
-            block_ = reinterpret_cast<const char*>(mapped);
-        } else {
-            writeBuffer_ = file_->read(size_);
-            if (writeBuffer_.size() != size_) {
-                close();
-                throw mEMemoryAllocate(kMapping, 27);
-            }
-            block_ = writeBuffer_.constData();
-        }
-    } else {
-        if (exists) {
-            lockFd_ = lockExclusive(fileName);
-            if (lockFd_ < 0)
-                throw mEBadStorage(busyMessage(fileName), 21);
-        }
-        size_ = mapSize;
-        if (size_ <= 0) {
-            close();
-            throw mEMemoryAllocate(kZeroLength, 25);
-        }
-        // No declaration comes near this; a larger size is a fault, not a document.
-        constexpr qint64 kLargestDocument = qint64(1) << 30;
-        if (size_ > kLargestDocument) {
-            close();
-            throw mEMemoryAllocate(kOutOfMemory, 60);
-        }
-        openSaving();
-        try {
-            writeBuffer_ = QByteArray(size_, '\0');
-        } catch (const std::bad_alloc&) {
-            close();
-            throw mEMemoryAllocate(kOutOfMemory, 60);
-        }
-        block_ = writeBuffer_.constData();
+        openForReading(mapSize);
+        opened_ = true;
+        return;
     }
+    size_ = mapSize;
+    if (size_ <= 0)
+        throw mEMemoryAllocate(kZeroLength, 25);
+    if (size_ > kLargestDocument)
+        throw mEMemoryAllocate(kOutOfMemory, 60);
+    int linkError = 0;
+    target_ = SafeFile::RealFile(fileName, &linkError);
+    if (linkError)
+        throw mEBadStorage(SafeFile::WriteMessage(fileName, linkError), 20);
+    struct stat old {};
+    if (::stat(QFile::encodeName(target_).constData(), &old) == 0) {
+        // Renaming over a device or a channel would put a file in its place.
+        if (!S_ISREG(old.st_mode))
+            throw mEBadStorage(kWriteFile + fileName + QLatin1Char('\r') +
+                                   SafeFile::NotRegularReason(old.st_mode),
+                               20);
+        if (SafeFile::ReadOnlyByMode(target_))
+            throw mEBadStorage(busyMessage(fileName), 21);
+        keepMode_ = int(old.st_mode & 07777);
+        lockFd_ = lockExclusive(target_);
+        if (lockFd_ < 0)
+            throw mEBadStorage(busyMessage(fileName), 21);
+    }
+    openSaving();
     opened_ = true;
+}
+
+char* mTFileLoader::writableBlock() {
+    if (readOnly_ || !opened_)
+        return nullptr;
+    if (!block_) {
+        try {
+            buffer_ = QByteArray(size_, '\0');
+        } catch (const std::bad_alloc&) {
+            throw mEMemoryAllocate(kOutOfMemory, 60);
+        }
+        block_ = buffer_.constData();
+    }
+    return buffer_.data();
 }
 
 mTFileLoader::~mTFileLoader() {
     close();
 }
 
-// Opens the one saving file beside the document, taking it over from a save that
-// was cut short; a save running elsewhere holds its lock and makes this one busy.
+void mTFileLoader::openForReading(qint64 mapSize) {
+    const QByteArray path = QFile::encodeName(fileName_);
+    lockFd_ = ::open(path.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (lockFd_ < 0) {
+        const int error = errno;
+        // Opening must not leave an empty file behind where there was none.
+        if (error == ENOENT)
+            throw mEBadStorage(kReadFile + fileName_, 20);
+        // A loop of links or a name too long is no busy file.
+        if (error == ELOOP || error == ENAMETOOLONG || error == ENOTDIR)
+            throw mEBadStorage(readMessage(fileName_, SafeFile::Reason(error)), 21);
+        throw mEBadStorage(busyMessage(fileName_), 21);
+    }
+    struct stat st {};
+    if (::fstat(lockFd_, &st) != 0) {
+        const int error = errno;
+        close();
+        throw mEBadStorage(readMessage(fileName_, SafeFile::Reason(error)), 24);
+    }
+    if (!S_ISREG(st.st_mode)) {
+        close();
+        throw mEBadStorage(readMessage(fileName_, SafeFile::NotRegularReason(st.st_mode)), 22);
+    }
+    if (::flock(lockFd_, LOCK_EX | LOCK_NB) != 0) {
+        close();
+        throw mEBadStorage(busyMessage(fileName_), 21);
+    }
+    const qint64 fileSize = st.st_size;
+    size_ = mapSize > 0 ? mapSize : fileSize;
+    if (size_ <= 0) {
+        close();
+        throw mEMemoryAllocate(kZeroLength, 25);
+    }
+    if (size_ > fileSize) {
+        close();
+        throw mEMemoryAllocate(kMapping, 26);
+    }
+    if (size_ > kLargestDocument) {
+        close();
+        throw mEBadStorage(
+            readMessage(fileName_, kTooLarge.arg(fileSize >> 20).arg(kLargestDocument >> 20)), 23);
+    }
+    try {
+        buffer_ = QByteArray(size_, Qt::Uninitialized);
+    } catch (const std::bad_alloc&) {
+        close();
+        throw mEMemoryAllocate(kOutOfMemory, 60);
+    }
+    readWhole();
+    // What was read must be the file as it was found: one written meanwhile may
+    // be half old, half new.
+    struct stat after {};
+    if (::fstat(lockFd_, &after) != 0 || after.st_size != st.st_size ||
+        after.st_mtim.tv_sec != st.st_mtim.tv_sec || after.st_mtim.tv_nsec != st.st_mtim.tv_nsec) {
+        close();
+        throw mEBadStorage(readMessage(fileName_, kChangedWhileReading), 24);
+    }
+    block_ = buffer_.constData();
+}
+
+// Read, not mapped: a file cut short by another program while it is read gives a
+// short read here, where a mapping would give the process a bus error.
+void mTFileLoader::readWhole() {
+    char* data = buffer_.data();
+    qint64 done = 0;
+    while (done < size_) {
+        const ssize_t n = ::pread(lockFd_, data + done,
+                                  size_t(std::min<qint64>(size_ - done, qint64(1) << 30)), done);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            const int error = n < 0 ? errno : 0;
+            close();
+            throw mEBadStorage(
+                readMessage(fileName_, error ? SafeFile::Reason(error) : kChangedWhileReading), 24);
+        }
+        done += n;
+    }
+}
+
+// Opens the one saving file beside the real document, taking it over from a save
+// that was cut short; a save running elsewhere holds its lock and makes this one busy.
 void mTFileLoader::openSaving() {
-    const QFileInfo info(fileName_);
-    target_ = info.isSymLink() ? info.symLinkTarget() : info.absoluteFilePath();
     const QFileInfo targetInfo(target_);
     savingName_ = targetInfo.absolutePath() + QStringLiteral("/.") + targetInfo.fileName() +
                   QStringLiteral(".saving");
     const QByteArray saving = QFile::encodeName(savingName_);
-    struct stat old {};
-    keepMode_ =
-        ::stat(QFile::encodeName(target_).constData(), &old) == 0 ? int(old.st_mode & 07777) : -1;
     // The name may be renamed away by another save between the open and the lock.
     for (int attempt = 0; attempt < 3; ++attempt) {
-        const int fd =
-            ::open(saving.constData(), O_WRONLY | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0666);
+        int error = SafeFile::InjectedFault(SafeFile::Step::Create, target_);
+        const int fd = error
+                           ? -1
+                           : ::open(saving.constData(),
+                                    O_WRONLY | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0666);
         if (fd < 0) {
+            error = error ? error : errno;
             close();
-            throw mEBadStorage(kReadFile + fileName_, 20);
+            throw mEBadStorage(SafeFile::WriteMessage(fileName_, error), 20);
         }
         if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
             ::close(fd);
@@ -237,28 +294,58 @@ void mTFileLoader::openSaving() {
         }
         ::close(fd);
     }
-    if (savingFd_ < 0 || ::ftruncate(savingFd_, 0) != 0) {
+    struct stat st {};
+    if (savingFd_ < 0 || ::fstat(savingFd_, &st) != 0 || !S_ISREG(st.st_mode) ||
+        ::ftruncate(savingFd_, 0) != 0) {
         close();
         throw mEBadStorage(busyMessage(fileName_), 21);
     }
 }
 
 void mTFileLoader::Commit() {
+    writableBlock();
+    commitPieces({QByteArrayView(buffer_)});
+}
+
+void mTFileLoader::Commit(const std::vector<QByteArray>& pieces) {
+    std::vector<QByteArrayView> views(pieces.begin(), pieces.end());
+    commitPieces(views);
+}
+
+void mTFileLoader::commitPieces(const std::vector<QByteArrayView>& pieces) {
     if (readOnly_ || savingFd_ < 0)
         throw mEWriteStorage(kReadOnly, 51);
-    const QByteArray saving = QFile::encodeName(savingName_);
-    bool written = writeAll(savingFd_, writeBuffer_.constData(), writeBuffer_.size()) &&
-                   (keepMode_ < 0 || ::fchmod(savingFd_, mode_t(keepMode_)) == 0) &&
-                   ::fsync(savingFd_) == 0;
-    written = written && ::rename(saving.constData(), QFile::encodeName(target_).constData()) == 0;
+    qint64 total = 0;
+    for (const QByteArrayView piece : pieces)
+        total += piece.size();
+    if (total != size_)
+        throw mEBadStorage(kWriteFile + fileName_, 29);
+    using SafeFile::Step;
+    int error = 0;
+    bool written = true;
+    for (const QByteArrayView piece : pieces)
+        written = written && SafeFile::WriteAll(savingFd_, piece.data(), piece.size(), target_);
+    written = written && (keepMode_ < 0 || ::fchmod(savingFd_, mode_t(keepMode_)) == 0);
+    if (written) {
+        error = SafeFile::InjectedFault(Step::Sync, target_);
+        written = !error && ::fsync(savingFd_) == 0;
+    }
+    // Still holding the saving file's lock, so no other save can take it over
+    // between the sync and the rename.
+    if (written) {
+        error = SafeFile::InjectedFault(Step::Rename, target_);
+        written = !error && ::rename(QFile::encodeName(savingName_).constData(),
+                                     QFile::encodeName(target_).constData()) == 0;
+    }
     if (!written) {
-        const int error = errno;
+        error = error ? error : errno;
         close();
-        throw mEBadStorage(kWriteFile + fileName_ + QLatin1Char('\r') + systemReason(error), 28);
+        throw mEBadStorage(SafeFile::WriteMessage(fileName_, error), 28);
     }
     ::close(savingFd_);
     savingFd_ = -1;
-    syncFolder(target_);
+    if (const int folderError = SafeFile::SyncFolder(target_))
+        throw mEBadStorage(SafeFile::WriteMessage(fileName_, folderError), 28);
 }
 
 void mTFileLoader::close() {
@@ -269,15 +356,11 @@ void mTFileLoader::close() {
         ::close(savingFd_);
         savingFd_ = -1;
     }
-    if (file_) {
-        file_->close(); // unmaps as well
-        file_.reset();
-    }
     if (lockFd_ >= 0) {
         ::close(lockFd_);
         lockFd_ = -1;
     }
-    writeBuffer_ = QByteArray();
+    buffer_ = QByteArray();
     block_ = nullptr;
     size_ = 0;
     opened_ = false;
@@ -286,14 +369,30 @@ void mTFileLoader::close() {
 // ----------------------------------------------------------- mTDocumentStorage
 
 mTDocumentStorage::mTDocumentStorage(mTFileLoader& loader)
-    : loader_(&loader), readOnly_(loader.readOnly()), base_(loader.block()),
-      writeBase_(loader.writableBlock()), size_(loader.size()) {}
+    : loader_(&loader), readOnly_(loader.readOnly()), size_(loader.size()) {
+    writeBase_ = loader.writableBlock();
+    base_ = readOnly_ ? loader.block() : writeBase_;
+}
 
 mTDocumentStorage mTDocumentStorage::Measuring() {
     mTDocumentStorage s;
     s.measuring_ = true;
     s.readOnly_ = false;
     return s;
+}
+
+mTDocumentStorage mTDocumentStorage::Collecting() {
+    mTDocumentStorage s;
+    s.collecting_ = true;
+    s.readOnly_ = false;
+    return s;
+}
+
+std::vector<QByteArray> mTDocumentStorage::TakePieces() {
+    if (!pieces_.empty())
+        pieces_.back().truncate(cursor_ - pieces_.back().constData());
+    cursor_ = pieceEnd_ = nullptr;
+    return std::move(pieces_);
 }
 
 mTDocumentStorage mTDocumentStorage::OverBlock(QByteArrayView block) {
@@ -303,8 +402,8 @@ mTDocumentStorage mTDocumentStorage::OverBlock(QByteArrayView block) {
     return s;
 }
 
-void mTDocumentStorage::damaged() const {
-    throw mEBadStorage(kBadFormat, 300);
+void mTDocumentStorage::damaged(quint16 code) const {
+    throw mEBadStorage(kBadFormat, code);
 }
 
 void mTDocumentStorage::requireWrite(quint16 readOnlyCode, quint16 accessCode) const {
@@ -321,13 +420,36 @@ void mTDocumentStorage::requireRead(quint16 accessCode) const {
 
 // The 4-character length field of a frame.
 static void writeLength(char* out, qint64 length) {
-    for (int i = 3; i >= 0; --i, length /= 10)
-        out[i] = char('0' + length % 10);
+    const auto n = unsigned(length);
+    out[0] = char('0' + n / 1000);
+    out[1] = char('0' + n / 100 % 10);
+    out[2] = char('0' + n / 10 % 10);
+    out[3] = char('0' + n % 10);
 }
 
-char* mTDocumentStorage::reserve(qint64 bytes) const {
+char* mTDocumentStorage::reserve(qint64 bytes) {
     if (measuring_)
         return nullptr;
+    if (collecting_) {
+        // In pieces of a few megabytes: nothing written is ever copied to grow.
+        if (pieceEnd_ - cursor_ < bytes) {
+            if (position_ + bytes > mTFileLoader::kLargestDocument)
+                throw mEMemoryAllocate(kOutOfMemory, 60);
+            if (!pieces_.empty())
+                pieces_.back().truncate(cursor_ - pieces_.back().constData());
+            constexpr qint64 kPiece = qint64(4) << 20;
+            try {
+                pieces_.emplace_back(std::max(kPiece, bytes), Qt::Uninitialized);
+            } catch (const std::bad_alloc&) {
+                throw mEMemoryAllocate(kOutOfMemory, 60);
+            }
+            cursor_ = pieces_.back().data();
+            pieceEnd_ = cursor_ + pieces_.back().size();
+        }
+        char* at = cursor_;
+        cursor_ += bytes;
+        return at;
+    }
     if (position_ + bytes > size_)
         throw mEBadStorage(kWriteFile + (loader_ ? loader_->fileName() : QString()), 29);
     return writeBase_ + position_;
@@ -356,7 +478,7 @@ void mTDocumentStorage::writeFrame(QByteArrayView text) {
 }
 
 void mTDocumentStorage::CreateDocument(const QString& signature) {
-    if (!measuring_ && !writeBase_) {
+    if (!measuring_ && !collecting_ && !writeBase_) {
         if (readOnly_ && base_)
             throw mEWriteStorage(kReadOnly, 51);
         throw mEMemoryAllocate(kNoMemory, 50);
@@ -405,14 +527,22 @@ void mTDocumentStorage::OpenDocument() {
     versionMinor_ = quint16(minor);
     trailer_ = Cp1251::decode(QByteArrayView(base_ + 28, 32));
     position_ = kHeaderSize;
+    try {
+        walkFrames();
+    } catch (const mEBadStorage&) {
+        Reset();
+        throw;
+    }
 }
 
 void mTDocumentStorage::Reset() {
     position_ = 0;
     currentStream_.clear();
     initialised_ = false;
+    walked_ = false;
+    writtenOrder_ = false;
+    frameStarts_ = {};
     indexBuilt_ = false;
-    indexComplete_ = false;
     markers_ = {};
 }
 
@@ -425,61 +555,157 @@ void mTDocumentStorage::BeginStream(const QString& name) {
     currentStream_ = name;
 }
 
-// Walks the frames once, so that every lookup afterwards is a hash probe.
-void mTDocumentStorage::buildMarkerIndex() {
-    indexBuilt_ = true;
-    markers_.reserve(std::size_t(size_ / 64));
-    qint64 p = kHeaderSize;
-    while (p + 4 <= size_) {
-        quint64 length = 0;
-        if (!parseUnsigned(QByteArrayView(base_ + p, 4), 9999, length))
-            break;
-        if (p + 4 + qint64(length) > size_)
-            break;
-        const char* text = base_ + p + 4;
-        const qint64 behind = p + 4 + qint64(length);
-        if (length > 1 && text[0] == '@') {
-            MarkerPlaces& places = markers_[std::string_view(text, length)];
-            if (places.first < 0)
-                places.first = behind;
-            else
-                places.more.push_back(behind);
-        }
-        p = behind;
-    }
-    // Only zero bytes may follow the last frame of a sound file.
-    indexComplete_ =
-        std::all_of(base_ + std::min(p, size_), base_ + size_, [](char c) { return c == '\0'; });
+bool mTDocumentStorage::lengthAt(qint64 p, quint64& length) const {
+    return p + 4 <= size_ && lengthField(base_ + p, length);
 }
 
-qint64 mTDocumentStorage::findMarker(std::string_view name) const {
-    const auto it = markers_.find(name);
-    if (it != markers_.end()) {
-        // Streams are read in the order they were written: the marker ahead of the
-        // position is the real one; a user's text that looks like it lies behind.
-        const MarkerPlaces& places = it->second;
-        if (places.first >= position_)
-            return places.first;
-        const auto ahead = std::lower_bound(places.more.begin(), places.more.end(), position_);
-        return ahead != places.more.end() ? *ahead : places.first;
-    }
-    if (indexComplete_)
+// The first frame start at or after from, -1 when none lies before the content's end.
+qint64 mTDocumentStorage::nextFrameStart(qint64 from) const {
+    if (from >= contentEnd_)
         return -1;
-    // The frames could not be followed to the end: fall back to a plain search.
-    const QByteArrayView content(base_, size_);
-    const QByteArrayView key(name.data(), qsizetype(name.size()));
-    qint64 at = content.indexOf(key, position_);
-    if (at < 0)
-        at = content.indexOf(key);
-    return at < 0 ? -1 : at + key.size();
+    std::size_t word = std::size_t(from >> 6);
+    quint64 bits = frameStarts_[word] & (~quint64(0) << (from & 63));
+    while (!bits) {
+        if (++word >= frameStarts_.size())
+            return -1;
+        bits = frameStarts_[word];
+    }
+    const qint64 p = qint64(word << 6) + std::countr_zero(bits);
+    return p < contentEnd_ ? p : -1;
+}
+
+// Follows the frames from the header to the end of the content. Every value is
+// read only where the walk found a frame and must end where the next one begins,
+// so a damaged length is the whole file refused, never a value read across the
+// frames. Files before 1.2 may hold "0000" and one character in a number's place;
+// there the walk tries both readings and keeps the frames that reach the end.
+void mTDocumentStorage::walkFrames() {
+    walked_ = true;
+    contentEnd_ = size_;
+    while (contentEnd_ > kHeaderSize && base_[contentEnd_ - 1] == '\0')
+        --contentEnd_;
+    frameStarts_.assign(std::size_t(contentEnd_ >> 6) + 1, 0);
+    const auto mark = [this](qint64 p) {
+        frameStarts_[std::size_t(p >> 6)] |= quint64(1) << (p & 63);
+    };
+    const bool shortNumbers = version() < kVersion12;
+    bool branched = false;
+    qint64 p = kHeaderSize;
+    quint64 length = 0;
+    if (!shortNumbers) {
+        quint64* bits = frameStarts_.data();
+        const char* base = base_;
+        const qint64 last = std::min(contentEnd_ - 1, size_ - 4);
+        while (p <= last && lengthField(base + p, length)) {
+            // Each step waits for the length before it; what lies ahead is
+            // asked for early, as the frames mostly run short.
+            bits[p >> 6] |= quint64(1) << (p & 63);
+            p += 4 + qint64(length);
+        }
+        if (p < contentEnd_ || p > size_)
+            damaged(301);
+        return;
+    }
+    bool reachesEnd = p >= contentEnd_;
+    if (!reachesEnd)
+        mark(p);
+    for (; p >= 0; p = nextFrameStart(p + 1)) {
+        if (!lengthAt(p, length))
+            continue;
+        for (const qint64 next : {p + 4 + qint64(length), length == 0 ? p + 5 : qint64(-1)}) {
+            if (next < 0 || next > size_)
+                continue;
+            branched = branched || length == 0;
+            if (next >= contentEnd_)
+                reachesEnd = true;
+            else
+                mark(next);
+        }
+    }
+    if (!reachesEnd)
+        damaged(301);
+    if (!branched)
+        return;
+    // Backwards, dropping the frames from which no reading reaches the end.
+    for (std::size_t word = frameStarts_.size(); word-- > 0;) {
+        for (quint64 bits = frameStarts_[word]; bits != 0;) {
+            const int bit = 63 - std::countl_zero(bits);
+            bits &= ~(quint64(1) << bit);
+            const qint64 at = qint64(word << 6) + bit;
+            const bool live = lengthAt(at, length) && (frameStartsAt(at + 4 + qint64(length)) ||
+                                                       (length == 0 && frameStartsAt(at + 5)));
+            if (!live)
+                frameStarts_[word] &= ~(quint64(1) << bit);
+        }
+    }
+    if (!frameStartsAt(kHeaderSize))
+        damaged(301);
+}
+
+// Whether the frame at p holds exactly that name.
+bool mTDocumentStorage::markerAt(qint64 p, std::string_view name) const {
+    quint64 length = 0;
+    return p < contentEnd_ && frameStartsAt(p) && lengthAt(p, length) && length == name.size() &&
+           p + 4 + qint64(length) <= size_ &&
+           std::memcmp(base_ + p + 4, name.data(), name.size()) == 0;
+}
+
+void mTDocumentStorage::buildMarkerIndex() {
+    indexBuilt_ = true;
+    for (qint64 p = nextFrameStart(kHeaderSize); p >= 0; p = nextFrameStart(p + 1)) {
+        quint64 length = 0;
+        if (!lengthAt(p, length) || length < 2 || p + 4 + qint64(length) > size_ ||
+            base_[p + 4] != '@')
+            continue;
+        const std::string_view name(base_ + p + 4, length);
+        markers_.push_back({std::hash<std::string_view>{}(name), p + 4 + qint64(length)});
+    }
+    std::sort(markers_.begin(), markers_.end());
+}
+
+qint64 mTDocumentStorage::findMarker(std::string_view name) {
+    // Streams are read in the order they were written: the next one is almost
+    // always the very next frame.
+    if (markerAt(position_, name))
+        return position_ + 4 + qint64(name.size());
+    if (writtenOrder_) {
+        // Only other markers (a stream written twice) may be passed over. A value
+        // left unread, or a stream behind, means the frames are not the ones this
+        // edition wrote: a damaged length has shifted them.
+        quint64 length = 0;
+        for (qint64 p = position_;
+             p < contentEnd_ && frameStartsAt(p) && lengthAt(p, length) && length > 1 &&
+             p + 4 + qint64(length) <= size_ && base_[p + 4] == '@';
+             p += 4 + qint64(length)) {
+            if (markerAt(p, name))
+                return p + 4 + qint64(name.size());
+        }
+    }
+    if (!indexBuilt_)
+        buildMarkerIndex();
+    const std::size_t hash = std::hash<std::string_view>{}(name);
+    auto it = std::lower_bound(markers_.begin(), markers_.end(), MarkerPlace{hash, 0});
+    // The marker ahead of the position is the real one; a user's text that looks
+    // like it lies behind. With none ahead, the first in the file.
+    qint64 first = -1;
+    for (; it != markers_.end() && it->hash == hash; ++it) {
+        const qint64 start = it->behind - 4 - qint64(name.size());
+        if (!markerAt(start, name))
+            continue;
+        if (writtenOrder_)
+            damaged(304);
+        if (it->behind >= position_)
+            return it->behind;
+        if (first < 0)
+            first = it->behind;
+    }
+    return first;
 }
 
 void mTDocumentStorage::OpenStream(const QString& name) {
     requireRead(211);
-    if (measuring_ || !base_)
+    if (measuring_ || !base_ || !walked_)
         throw mEOpenStream(kNoStream, 210);
-    if (!indexBuilt_)
-        buildMarkerIndex();
     char buffer[64];
     std::string key;
     char* bytes = buffer;
@@ -600,14 +826,21 @@ QByteArrayView mTDocumentStorage::readRaw(qint64 count) {
     return v;
 }
 
+// A value is read only from where the walk found a frame, and must end where the
+// walk found the next one.
 QByteArrayView mTDocumentStorage::readFrame(bool numeric) {
+    if (walked_ && !frameStartsAt(position_))
+        damaged(302);
     const QByteArrayView lengthText = readRaw(4);
     quint64 length = 0;
-    if (!parseUnsigned(lengthText, 9999, length))
+    if (!lengthField(lengthText.data(), length))
         throw EConvertError(QString::fromLatin1(lengthText));
     if (length == 0 && numeric)
         length = 1;
-    return readRaw(qint64(length));
+    const QByteArrayView text = readRaw(qint64(length));
+    if (walked_ && !frameStartsAt(position_))
+        damaged(303);
+    return text;
 }
 
 QString mTDocumentStorage::ReadText() {
@@ -617,7 +850,20 @@ QString mTDocumentStorage::ReadText() {
     // undefined: a text with either is damage, not something the user typed.
     if (text.contains('\0') || text.contains('\x98'))
         throw mEBadStorage(kBadFormat, 94);
-    return Cp1251::decode(text);
+    if (text.isEmpty())
+        return QString();
+    const std::size_t slot =
+        (std::size_t(text.size()) * 31 + static_cast<unsigned char>(text.front()) * 7 +
+         static_cast<unsigned char>(text.back()) +
+         static_cast<unsigned char>(text[text.size() / 2])) &
+        (decoded_.size() - 1);
+    DecodedText& d = decoded_[slot];
+    if (d.size != text.size() || std::memcmp(d.bytes, text.data(), std::size_t(text.size())) != 0) {
+        d.text = Cp1251::decode(text);
+        d.bytes = text.data();
+        d.size = text.size();
+    }
+    return d.text;
 }
 
 qint32 mTDocumentStorage::ReadInt32() {

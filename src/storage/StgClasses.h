@@ -4,19 +4,18 @@
 #include "StreamDef.h"
 
 #include <QByteArray>
-#include <QHash>
 #include <QString>
 #include <QVector>
+#include <array>
 #include <memory>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
-class QFile;
-
 // Holds a document file open with an exclusive lock and gives its bytes as one block.
-// Reading maps the whole file; writing fills a block of the final size in memory,
-// and Commit() writes it beside the document under one fixed name (".NAME.saving")
+// Reading takes only a regular file of a size a declaration can have and reads it
+// whole into memory, so that a file cut short meanwhile is a message, not a crash.
+// Writing fills a block of the final size in memory, and Commit() writes it beside
+// the real file behind any links under one fixed name (".NAME.saving"), syncs it
 // and renames it into place, so a failure midway leaves the old file untouched and
 // a save cut short leaves only that file, which the next save takes over.
 class mTFileLoader {
@@ -31,36 +30,49 @@ public:
     bool opened() const { return opened_; }
     qint64 size() const { return size_; }
     const char* block() const { return block_; }
-    char* writableBlock() { return readOnly_ ? nullptr : writeBuffer_.data(); }
+    // The block to write into, taken at the first asking; nullptr when reading.
+    char* writableBlock();
 
     // Writes the block to the file; only for a writable loader.
     void Commit();
+    // The same with the content in pieces, as a collecting storage hands it over;
+    // together they must be exactly the size given, and no block is taken.
+    void Commit(const std::vector<QByteArray>& pieces);
+
+    // No declaration comes near this; a larger file is refused before any memory is taken.
+    static constexpr qint64 kLargestDocument = qint64(512) << 20;
 
 private:
     void close();
+    void openForReading(qint64 mapSize);
+    void readWhole();
     void openSaving();
+    void commitPieces(const std::vector<QByteArrayView>& pieces);
 
     QString fileName_;
     bool readOnly_ = true;
     bool opened_ = false;
     qint64 size_ = 0;
     const char* block_ = nullptr;
-    int lockFd_ = -1;
-    std::unique_ptr<QFile> file_;
-    QString target_;     // the file the rename replaces (a link's target)
+    int lockFd_ = -1;    // the document itself, locked; read from when reading
+    QString target_;     // the real file behind the name's links, which the rename replaces
     QString savingName_; // beside it, written before the rename
     int savingFd_ = -1;
     int keepMode_ = -1; // the old document's permissions, kept by the new one
-    QByteArray writeBuffer_;
+    QByteArray buffer_;
 };
 
 // Framed values over a loader's block. A storage made by Measuring() has no block:
 // it formats every value and only counts the bytes, so a file's size is computed
-// by the very code that writes it.
+// by the very code that writes it. One made by Collecting() keeps what is written
+// in memory that grows, so a document is formatted once before its file is touched.
 class mTDocumentStorage {
 public:
     explicit mTDocumentStorage(mTFileLoader& loader);
     static mTDocumentStorage Measuring();
+    static mTDocumentStorage Collecting();
+    // What a collecting storage holds, in order; the storage is empty afterwards.
+    std::vector<QByteArray> TakePieces();
     // Reads a document held in memory; the block must outlive the storage.
     static mTDocumentStorage OverBlock(QByteArrayView block);
     // Bytes that write() puts into a storage, computed with the writer's own formatting.
@@ -76,6 +88,9 @@ public:
     void BeginStream(const QString& name);
     void OpenStream(const QString& name);
     void Reset();
+    // From here on every stream must follow the values read before it: for a file
+    // of this edition, whose reader takes every value in the order it wrote them.
+    void RequireWrittenOrder() { writtenOrder_ = true; }
 
     void WriteText(const QString& value);
     void WriteInt32(qint32 value);
@@ -120,16 +135,30 @@ private:
     void writeFrame(QByteArrayView text);
     void writeNumber(quint64 value);
     // Where the next bytes go, after checking they fit; nothing while measuring.
-    char* reserve(qint64 bytes) const;
+    char* reserve(qint64 bytes);
     void writeSlot(QByteArrayView text, int width, char pad);
     QByteArrayView readFrame(bool numeric);
     QByteArrayView readRaw(qint64 count);
+    void walkFrames();
+    // Asked twice for every value read: kept where the compiler can fold it in.
+    bool frameStartsAt(qint64 p) const {
+        if (p >= contentEnd_)
+            return p <= size_;
+        return p >= 0 && (frameStarts_[std::size_t(p >> 6)] >> (p & 63)) & 1;
+    }
+    qint64 nextFrameStart(qint64 from) const;
+    bool lengthAt(qint64 p, quint64& length) const;
+    bool markerAt(qint64 p, std::string_view name) const;
     void buildMarkerIndex();
-    qint64 findMarker(std::string_view name) const;
-    [[noreturn]] void damaged() const;
+    qint64 findMarker(std::string_view name);
+    [[noreturn]] void damaged(quint16 code = 300) const;
 
     mTFileLoader* loader_ = nullptr;
     bool measuring_ = false;
+    bool collecting_ = false;
+    std::vector<QByteArray> pieces_;
+    char* cursor_ = nullptr; // in the last piece
+    char* pieceEnd_ = nullptr;
     bool readOnly_ = true;
     const char* base_ = nullptr;
     char* writeBase_ = nullptr;
@@ -142,13 +171,30 @@ private:
     QString currentStream_;
     bool initialised_ = false;
 
-    // Marker name (a view into the block) -> positions behind each frame holding
-    // exactly that name; most names occur once.
-    struct MarkerPlaces {
-        qint64 first = -1;
-        std::vector<qint64> more;
+    // The frame walk, the authority on where every value begins: one bit per byte
+    // of the content, set where a frame begins that the walk follows to the end.
+    // Only zero bytes may follow the content.
+    bool walked_ = false;
+    bool writtenOrder_ = false;
+    qint64 contentEnd_ = 0;
+    std::vector<quint64> frameStarts_;
+    // Marker frames by the hash of their name, then by position behind them: asked
+    // only when a stream is not the very next frame.
+    struct MarkerPlace {
+        std::size_t hash;
+        qint64 behind;
+        bool operator<(const MarkerPlace& o) const {
+            return hash != o.hash ? hash < o.hash : behind < o.behind;
+        }
     };
     bool indexBuilt_ = false;
-    bool indexComplete_ = false;
-    std::unordered_map<std::string_view, MarkerPlaces> markers_;
+    std::vector<MarkerPlace> markers_;
+    // Texts decoded lately, by their bytes: rows repeat their names, and a shared
+    // text costs neither the allocation nor the memory again.
+    struct DecodedText {
+        const char* bytes = nullptr;
+        qsizetype size = -1;
+        QString text;
+    };
+    std::array<DecodedText, 64> decoded_;
 };

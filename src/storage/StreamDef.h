@@ -63,4 +63,12 @@ inline const QString kNotInitialised =
 inline const QString kNoStream = QStringLiteral("Попытка открытия несуществующего потока");
 inline const QString kOutOfMemory = QStringLiteral("Недостаточно свободной памяти.");
 inline const QString kWriteFile = QStringLiteral("Ошибка записи файла: ");
+// The reasons after a file's name, on a line of their own.
+inline const QString kIsFolder = QStringLiteral("это папка, а не файл");
+inline const QString kIsDevice = QStringLiteral("это не обычный файл, а канал или устройство");
+inline const QString kWriteProtected = QStringLiteral("файл защищен от записи (только для чтения)");
+inline const QString kTooLarge = QStringLiteral(
+    "файл слишком велик для декларации (%1 МБ, а декларация не бывает больше %2 МБ)");
+inline const QString kChangedWhileReading =
+    QStringLiteral("файл был изменен или укорочен другой программой во время чтения");
 } // namespace StorageMessages

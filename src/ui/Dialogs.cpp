@@ -75,7 +75,8 @@ QMessageBox::StandardButton ShowMessage(QWidget* parent, const QString& text,
     } russian[] = {{QMessageBox::Yes, u"Да"},
                    {QMessageBox::No, u"Нет"},
                    {QMessageBox::Cancel, u"Отмена"},
-                   {QMessageBox::Ok, u"OK"}};
+                   {QMessageBox::Ok, u"OK"},
+                   {QMessageBox::Save, u"Сохранить как..."}};
     for (const auto& r : russian)
         if (QAbstractButton* b = box.button(r.button))
             b->setText(QString::fromUtf16(r.text));

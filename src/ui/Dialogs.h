@@ -41,8 +41,9 @@ void SetDialogs(TDialogs* dialogs);
 // The caption of every message box of the program.
 inline const QString kProgramCaption = QStringLiteral("Qarv 2011");
 
-// A message box captioned "Qarv 2011" with Russian button texts; returns the
-// button chosen (Escape: Cancel where offered, else the only button).
+// A message box captioned "Qarv 2011" with Russian button texts (Save offers
+// "Сохранить как..."); returns the button chosen (Escape: Cancel where offered, else the only
+// button).
 QMessageBox::StandardButton ShowMessage(QWidget* parent, const QString& text,
                                         QMessageBox::Icon icon,
                                         QMessageBox::StandardButtons buttons = QMessageBox::Ok);

@@ -18,6 +18,7 @@
 #include "refdata/Directories.h"
 #include "session/RecoveryStore.h"
 #include "storage/DateTime.h"
+#include "storage/SafeFile.h"
 #include "storage/StreamDef.h"
 
 #include <QAction>
@@ -47,6 +48,8 @@ const QString kUntitled = QStringLiteral("Без имени");
 const QString kTitleTail = QStringLiteral(" - Qarv 2011");
 const QString kCheckPassed = QStringLiteral("Проверка декларации завершена успешно");
 const QString kSaveFilter = QStringLiteral("Qarv 2011 (*.dc1)");
+const QString kRecoveryFailed =
+    QStringLiteral("Не удалось записать резервную копию несохраненной декларации.\r");
 
 QString openFilters() {
     return QStringLiteral("Qarv 2011 (*.dc1);;Qarv 2010 (*.dc0);;Qarv 2009 (*.dc9);;"
@@ -435,7 +438,7 @@ QString TFormMain::askSaveName() {
     return Dialogs().saveFileName(this, folder, kSaveFilter, QStringLiteral("dc1"));
 }
 
-bool TFormMain::saveTo(const QString& fileName) {
+bool TFormMain::saveTo(QString& fileName) {
     // Written only under its lock: another window's document is not overwritten.
     TDocumentLock taken;
     const bool own = lock_.holds(fileName);
@@ -459,8 +462,20 @@ bool TFormMain::saveTo(const QString& fileName) {
     } catch (const std::exception& e) {
         message = QString::fromUtf8(e.what());
     }
-    ShowMessage(this, message, QMessageBox::Critical);
-    return false;
+    if (!SafeFile::ReadOnlyByMode(SafeFile::RealFile(fileName))) {
+        ShowMessage(this, message, QMessageBox::Critical);
+        return false;
+    }
+    // Never written over; another name is offered instead.
+    if (ShowMessage(this, message + QStringLiteral("\rДекларацию можно сохранить в другой файл."),
+                    QMessageBox::Warning,
+                    QMessageBox::Save | QMessageBox::Cancel) != QMessageBox::Save)
+        return false;
+    QString other = askSaveName();
+    if (other.isEmpty() || !saveTo(other))
+        return false;
+    fileName = other;
+    return true;
 }
 
 // An older edition's file is never written over: saving turns its name into a
@@ -480,8 +495,7 @@ bool TFormMain::savePrompt() {
         return true;
     if (answer != QMessageBox::Yes)
         return false;
-    const QString name =
-        currentEditionName(fileName_.isEmpty() || readOnly_ ? askSaveName() : fileName_);
+    QString name = currentEditionName(fileName_.isEmpty() || readOnly_ ? askSaveName() : fileName_);
     if (name.isEmpty())
         return true; // the save dialog was cancelled: go on without saving
     if (!saveTo(name))
@@ -551,7 +565,7 @@ bool TFormMain::SaveDoc() {
 }
 
 bool TFormMain::SaveAsDoc() {
-    const QString name = askSaveName();
+    QString name = askSaveName();
     if (name.isEmpty())
         return false;
     if (!saveTo(name))
@@ -757,6 +771,13 @@ void TFormMain::recoveryTick() {
         return;
     }
     writeRecovery();
+    // A copy that could not be written is told once, on the timer's turn rather
+    // than as the user leaves the window.
+    const QString error = recovery_->lastError();
+    if (!error.isEmpty() && error != recoveryErrorShown_ && !QApplication::activeModalWidget()) {
+        recoveryErrorShown_ = error;
+        ShowMessage(this, kRecoveryFailed + error, QMessageBox::Warning);
+    }
 }
 
 void TFormMain::changeEvent(QEvent* event) {

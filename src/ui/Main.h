@@ -142,7 +142,9 @@ private:
     // A name from the save dialog; empty when cancelled.
     QString askSaveName();
     // Stores the page and writes the file; false after showing the failure.
-    bool saveTo(const QString& fileName);
+    // A document that may not be written offers "Сохранить как...", which changes
+    // fileName to the name chosen.
+    bool saveTo(QString& fileName);
     // The page of a whole-document finding, with its field focused.
     void showFinding(int pageCode, int position);
     // Check, then run the print module with the window disabled.
@@ -182,5 +184,6 @@ private:
     // Content changes so far, and how many of them the recovery copy holds.
     quint64 changes_ = 0;
     quint64 recoveredChanges_ = 0;
+    QString recoveryErrorShown_;
     QElapsedTimer lastChange_;
 };

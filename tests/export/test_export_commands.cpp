@@ -146,8 +146,11 @@ void TestExportCommands::failures_data() {
     QTest::newRow("folder that does not exist")
         << "export"
         << QStringList{QStringLiteral("FULL"), QStringLiteral("--no-check"),
-                       QStringLiteral("--out"), QStringLiteral("/nonexistent/folder")}
-        << XmlExport::kExportFailed;
+                       QStringLiteral("--out"), QStringLiteral("/nonexistent/folder")} +
+               kFixed
+        << QStringLiteral("Ошибка записи файла: /nonexistent/folder/NO_NDFL3_7701_7701_"
+                          "500100732259_20120315_0F8FAD5B-D9CB-469F-A165-70867728950E.xml\n"
+                          "файл или папка не найдены\n");
 }
 
 void TestExportCommands::failures() {
@@ -159,6 +162,9 @@ void TestExportCommands::failures() {
     QCOMPARE(r.code, 2);
     QCOMPARE(r.out, QString());
     QVERIFY2(r.err.contains(message), qPrintable(r.err));
+    // Said once, on lines of their own.
+    QCOMPARE(r.err.count(message), 1);
+    QVERIFY(!r.err.contains(QLatin1Char('\r')));
 }
 
 QTEST_GUILESS_MAIN(TestExportCommands)

@@ -1,7 +1,11 @@
 #include "ExportRun.h"
+#include "FullDiskKit.h"
 #include "storage/Cp1251.h"
+#include "storage/SafeFile.h"
+#include "storage/StreamDef.h"
 
 #include <QtTest>
+#include <optional>
 
 // Whole files against golden copies, and the ways an export must fail without
 // leaving anything behind.
@@ -18,7 +22,8 @@ private slots:
     void refusedWithNothingWritten_data();
     void refusedWithNothingWritten();
     void textModeRefusesTheSameCharacters();
-    void folderThatCannotTakeTheFile();
+    void fileThatCannotBeWritten_data();
+    void fileThatCannotBeWritten();
     void eachExportHasItsOwnName();
     void commandMessages();
 };
@@ -182,21 +187,47 @@ void TestXmlExport::textModeRefusesTheSameCharacters() {
             XmlExport::kErrorResult);
 }
 
-void TestXmlExport::folderThatCannotTakeTheFile() {
+// The file cannot be written, for whatever reason: the message names it and
+// says why (not "call the developers"), and nothing is left behind.
+void TestXmlExport::fileThatCannotBeWritten_data() {
+    QTest::addColumn<QString>("obstacle");
+    QTest::addColumn<int>("error");
+    QTest::newRow("a file where the folder should be") << "file" << ENOTDIR;
+    QTest::newRow("a folder that does not exist") << "missing" << ENOENT;
+    QTest::newRow("a disk that fills up") << "full" << ENOSPC;
+    QTest::newRow("an I/O error on the sync") << "sync" << EIO;
+}
+
+void TestXmlExport::fileThatCannotBeWritten() {
+    QFETCH(QString, obstacle);
+    QFETCH(int, error);
     QTemporaryDir dir;
-    const QString notAFolder = dir.filePath(QStringLiteral("file"));
-    writeAll(notAFolder, "old");
-    mTDeclaration d;
-    d.inspectionCode = QStringLiteral("7701");
-    for (const QString& folder : {notAFolder, dir.filePath(QStringLiteral("missing"))}) {
-        const ExportRun::Result r = ExportRun::toFolder(d, folder);
-        QCOMPARE(r.name, XmlExport::kErrorResult);
-        QCOMPARE(r.messages, QStringList{XmlExport::kExportFailed});
-        QVERIFY(!r.detail.isEmpty());
+    const QString folder = dir.filePath(obstacle);
+    FullDiskKit::SmallDisk disk;
+    std::optional<FullDiskKit::Fault> fault;
+    if (obstacle == u"file") {
+        writeAll(folder, "old");
+    } else if (obstacle == u"full") {
+        QARV_SMALL_DISK(disk, folder, 64 * 1024);
+        disk.fill(0);
+    } else if (obstacle == u"sync") {
+        QVERIFY(QDir().mkpath(folder));
+        fault.emplace(SafeFile::Step::Sync, error);
     }
-    QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
-             QStringList{QStringLiteral("file")});
-    QCOMPARE(readAll(notAFolder), QByteArray("old"));
+    const auto d = fromData(QStringLiteral("resident_full.json"));
+    const QString file = folder + QLatin1Char('/') +
+                         FileIdentifier(*d, ExportRun::kDate, ExportRun::kGuidText) +
+                         QStringLiteral(".xml");
+    const ExportRun::Result r = ExportRun::toFolder(*d, folder);
+    QCOMPARE(r.name, XmlExport::kErrorResult);
+    const QString message =
+        StorageMessages::kWriteFile + file + QLatin1Char('\r') + SafeFile::Reason(error);
+    QCOMPARE(r.messages, QStringList{message});
+    QCOMPARE(r.detail, message);
+    QCOMPARE(ExportResultMessage(r.name), XmlExport::kWriteFailed);
+    QCOMPARE(r.folder, obstacle == u"full" ? QStringList{QStringLiteral("filler")} : QStringList());
+    if (obstacle == u"file")
+        QCOMPARE(readAll(folder), QByteArray("old"));
 }
 
 void TestXmlExport::eachExportHasItsOwnName() {

@@ -481,7 +481,8 @@ private slots:
             QCOMPARE(int(e.errorCode()), 21);
             QCOMPARE(int(e.contextCode()), 389);
         }
-        // A folder that does not exist: the file cannot be created.
+        // A folder that does not exist: the file cannot be created, and the
+        // message says it is writing that failed, and why.
         const QString nowhere = path("no such folder/new.dc1");
         try {
             mTDeclaration().SaveToFile(nowhere);
@@ -489,7 +490,8 @@ private slots:
         } catch (const mEBadStorage& e) {
             QCOMPARE(int(e.errorCode()), 20);
             QCOMPARE(int(e.contextCode()), 389);
-            QCOMPARE(e.message(), kReadFile + nowhere);
+            QCOMPARE(e.message(),
+                     kWriteFile + nowhere + QStringLiteral("\rфайл или папка не найдены"));
         }
     }
 

@@ -1,6 +1,9 @@
+#include "FullDiskKit.h"
 #include "TestKit.h"
 #include "model/DeclClasses.h"
 #include "storage/DateTime.h"
+#include "storage/SafeFile.h"
+#include "storage/StreamDef.h"
 #include "ui/session/DocumentLock.h"
 #include "ui/session/RecoveryStore.h"
 
@@ -13,6 +16,7 @@
 #include <QSysInfo>
 #include <QTemporaryDir>
 #include <QTest>
+#include <optional>
 #include <unistd.h>
 
 namespace {
@@ -139,6 +143,106 @@ private slots:
         QVERIFY(TDocumentLock::noLockMessage(lock.reason()).contains(lock.reason()));
         // A document in a folder that does not exist cannot be locked either.
         QCOMPARE(lock.acquire(dir.filePath(QStringLiteral("gone/b.dc1"))), Result::CannotWrite);
+    }
+
+    // Every name of a document is the document: the lock lies beside the real
+    // file behind a chain of links and keeps out a window that comes another way.
+    void lockOfTheRealFileBehindLinks() {
+        QTemporaryDir dir;
+        const QString doc = newDocument(dir.filePath(QStringLiteral("real.dc1")));
+        const QString middle = dir.filePath(QStringLiteral("middle.dc1"));
+        const QString outer = dir.filePath(QStringLiteral("outer.dc1"));
+        QVERIFY(QFile::link(QStringLiteral("real.dc1"), middle));
+        QVERIFY(QFile::link(middle, outer));
+        TDocumentLock lock;
+        QCOMPARE(lock.acquire(outer), Result::Taken);
+        QCOMPARE(TDocumentLock::lockFileName(outer),
+                 dir.filePath(QStringLiteral(".real.dc1.lock")));
+        QVERIFY(lock.holds(doc) && lock.holds(middle));
+        QVERIFY(!QFile::exists(dir.filePath(QStringLiteral(".outer.dc1.lock"))));
+        for (const QString& name : {doc, middle, outer}) {
+            TDocumentLock other;
+            QCOMPARE(other.acquire(name), Result::HeldByOther);
+        }
+    }
+
+    // A lock that cannot be put on the disk whole is no lock: the document opens
+    // for viewing with the reason in Russian, and nothing is left behind.
+    void lockOnAFailingDisk_data() {
+        QTest::addColumn<int>("step"); // -1: a full tmpfs
+        QTest::addColumn<int>("error");
+        QTest::newRow("full disk") << -1 << ENOSPC;
+        QTest::newRow("write fails") << int(SafeFile::Step::Write) << EDQUOT;
+        QTest::newRow("sync fails") << int(SafeFile::Step::Sync) << EIO;
+    }
+    void lockOnAFailingDisk() {
+        QFETCH(int, step);
+        QFETCH(int, error);
+        QTemporaryDir dir;
+        const QString folder = dir.filePath(QStringLiteral("disk"));
+        FullDiskKit::SmallDisk disk;
+        std::optional<FullDiskKit::Fault> fault;
+        if (step < 0)
+            QARV_SMALL_DISK(disk, folder, 64 * 1024);
+        else
+            QVERIFY(QDir().mkpath(folder));
+        const QString doc = newDocument(folder + QStringLiteral("/a.dc1"));
+        if (step < 0)
+            disk.fill(0);
+        else
+            fault.emplace(SafeFile::Step(step), error);
+        TDocumentLock lock;
+        QCOMPARE(lock.acquire(doc), Result::CannotWrite);
+        QCOMPARE(lock.reason(), SafeFile::Reason(error));
+        QVERIFY(!QFile::exists(TDocumentLock::lockFileName(doc)));
+    }
+
+    // A recovery copy that does not fit leaves the one before it whole and says
+    // which file could not be written and why.
+    void recoveryCopyOnAFailingDisk_data() {
+        QTest::addColumn<int>("step"); // -1: a full tmpfs
+        QTest::addColumn<int>("error");
+        QTest::newRow("full disk") << -1 << ENOSPC;
+        QTest::newRow("sync fails") << int(SafeFile::Step::Sync) << EIO;
+        QTest::newRow("rename fails") << int(SafeFile::Step::Rename) << EACCES;
+    }
+    void recoveryCopyOnAFailingDisk() {
+        QFETCH(int, step);
+        QFETCH(int, error);
+        QStandardPaths::setTestModeEnabled(true);
+        const QString folder = RecoveryStore::folder();
+        QDir(folder).removeRecursively();
+        FullDiskKit::SmallDisk disk;
+        if (step < 0)
+            QARV_SMALL_DISK(disk, folder, 64 * 1024);
+        TRecoveryWriter writer;
+        mTDeclaration d;
+        d.InitAsNewDocument(TDateTime::fromYmd(2012, 3, 1));
+        QVERIFY(writer.write(d, QStringLiteral("/home/a.dc1")));
+        writer.waitForIdle();
+        QCOMPARE(writer.completed(), 1);
+        TRecoveryCopy copy;
+        copy.id = writer.id();
+        const QByteArray data = TestKit::readAll(copy.dataPath());
+        const QByteArray info = TestKit::readAll(copy.infoPath());
+
+        std::optional<FullDiskKit::Fault> fault;
+        if (step >= 0)
+            fault.emplace(SafeFile::Step(step), error, folder);
+        for (int i = 0; i < 10; ++i)
+            d.thirteenSources.Get(d.thirteenSources.Add()).sourceName = QString(9999, u'Ж');
+        QVERIFY(writer.write(d, QStringLiteral("/home/a.dc1")));
+        writer.waitForIdle();
+        QCOMPARE(writer.completed(), 1);
+        QCOMPARE(writer.lastError(), StorageMessages::kWriteFile + copy.dataPath() +
+                                         QLatin1Char('\r') + SafeFile::Reason(error));
+        QCOMPARE(TestKit::readAll(copy.dataPath()), data);
+        QCOMPARE(TestKit::readAll(copy.infoPath()), info);
+        QCOMPARE(FullDiskKit::entries(folder), (QStringList{copy.id + QStringLiteral(".dc1"),
+                                                            copy.id + QStringLiteral(".json")}));
+        fault.reset();
+        writer.remove();
+        writer.waitForIdle();
     }
 
     // Releasing never removes a lock that another window took over meanwhile.

@@ -1,7 +1,10 @@
+#include "FullDiskKit.h"
 #include "ProgramFixture.h"
 #include "TestKit.h"
 #include "UiTestKit.h"
 #include "WindowTestKit.h"
+#include "storage/SafeFile.h"
+#include "storage/StreamDef.h"
 #include "ui/FramePersonData.h"
 #include "ui/FramePersonName.h"
 #include "ui/MaskedEdit.h"
@@ -190,6 +193,96 @@ private slots:
         QVERIFY(w.dialogs.unexpected.isEmpty());
     }
 
+    // A document opened through a link is saved with Ctrl+S as the real file
+    // behind it, and a second window is kept off whichever name it takes. One its
+    // mode bits protect (root too) is not replaced: "Сохранить как..." is offered;
+    // on a disk that fills up the message says which file and why. Either way
+    // the old file stays and the window keeps the typing.
+    void savingThroughLinksAndWhenItCannotReplace_data() {
+        QTest::addColumn<QString>("obstacle");
+        QTest::addColumn<int>("answer");
+        QTest::newRow("none") << "" << 0;
+        QTest::newRow("write-protected, saved as another file")
+            << "protected" << int(QMessageBox::Save);
+        QTest::newRow("write-protected, cancelled") << "protected" << int(QMessageBox::Cancel);
+        QTest::newRow("full disk") << "full" << int(QMessageBox::Ok);
+    }
+    void savingThroughLinksAndWhenItCannotReplace() {
+        QFETCH(QString, obstacle);
+        QFETCH(int, answer);
+        Program w;
+        FullDiskKit::SmallDisk disk;
+        const QString folder = w.folder.file(QStringLiteral("docs"));
+        if (obstacle == u"full")
+            QARV_SMALL_DISK(disk, folder, 64 * 1024);
+        QVERIFY(QDir().mkpath(folder));
+        const QString doc = document(folder + QStringLiteral("/a.dc1"), QStringLiteral("Иванов"));
+        const QString link = w.folder.file(QStringLiteral("link.dc1"));
+        QVERIFY(QFile::link(doc, link));
+        const QByteArray before = TestKit::readAll(doc);
+
+        TFormMain& form = w.start({link});
+        form.show();
+        QVERIFY(QTest::qWaitForWindowActive(&form));
+        TMaskedEdit* surname = surnameField(form);
+        QVERIFY(surname);
+        UiTestKit::typeText(surname, QStringLiteral("Петров"));
+        QVERIFY(!form.isSaved());
+        if (obstacle == u"protected")
+            QVERIFY(QFile::setPermissions(doc, QFile::ReadOwner | QFile::ReadGroup));
+        if (obstacle == u"full")
+            disk.fill(0);
+        const QString copy = w.folder.file(QStringLiteral("copy.dc1"));
+        w.dialogs.saveFile = copy;
+        if (!obstacle.isEmpty())
+            w.dialogs.thenButton(QMessageBox::StandardButton(answer));
+        QTest::keyClick(&form, Qt::Key_S, Qt::ControlModifier);
+
+        QVERIFY(QFileInfo(link).isSymLink());
+        const bool saved = obstacle.isEmpty() || answer == QMessageBox::Save;
+        QCOMPARE(form.isSaved(), saved);
+        QVERIFY(form.declaration().person.surname.endsWith(QStringLiteral("Петров")));
+        if (obstacle.isEmpty()) {
+            QVERIFY(w.dialogs.shown.isEmpty());
+            QCOMPARE(form.fileName(), link);
+            mTDeclaration written;
+            written.LoadFromFile(doc);
+            QCOMPARE(written.person.surname, form.declaration().person.surname);
+        } else {
+            const QString message =
+                obstacle == u"full"
+                    ? StorageMessages::kWriteFile + link + QLatin1Char('\r') +
+                          SafeFile::Reason(ENOSPC)
+                    : StorageMessages::kReadFile + link + QLatin1Char('\r') +
+                          StorageMessages::kBusy +
+                          QStringLiteral("\rДекларацию можно сохранить в другой файл.");
+            QCOMPARE(w.dialogs.shown, QStringList{kCaption + message});
+            QCOMPARE(TestKit::readAll(doc), before);
+            QCOMPARE(form.fileName(), saved ? copy : link);
+            QCOMPARE(QFile::exists(copy), saved);
+            QCOMPARE(w.dialogs.fileDialogs, saved ? 1 : 0);
+        }
+        if (obstacle == u"full")
+            QCOMPARE(FullDiskKit::entries(folder),
+                     (QStringList{QStringLiteral(".a.dc1.lock"), QStringLiteral("a.dc1"),
+                                  QStringLiteral("filler")}));
+        QFile::setPermissions(doc, QFile::ReadOwner | QFile::WriteOwner);
+
+        // A second window comes to the document by its real name: it is asked,
+        // since the first holds it still, unless that one moved to its copy.
+        {
+            Program other;
+            other.dialogs.thenButton(QMessageBox::No);
+            other.start({doc});
+            QCOMPARE(other.dialogs.shown.size(), saved && !obstacle.isEmpty() ? 0 : 1);
+        }
+        SetDialogs(&w.dialogs); // the second window's script stood in for this one's
+        if (!saved)
+            w.dialogs.thenButton(QMessageBox::No); // the save prompt at the end
+        w.close();
+        QVERIFY(w.dialogs.unexpected.isEmpty());
+    }
+
     // Unsaved typing is copied on focus loss and after the interval, never
     // beside the document; save and New remove the copy.
     void unsavedChangesAreCopied() {
@@ -238,6 +331,34 @@ private slots:
         form.CreateDoc();
         form.recoveryWriter().waitForIdle();
         QCOMPARE(recoveryFiles(), QStringList());
+        QVERIFY(w.dialogs.unexpected.isEmpty());
+    }
+
+    // A recovery copy that cannot be written is told once, with the file and why.
+    void recoveryCopyThatCannotBeWritten() {
+        Program w;
+        TFormMain& form = w.start({document(w.folder.file(QStringLiteral("a.dc1")), QString())});
+        form.show();
+        QVERIFY(QDir().mkpath(RecoveryStore::folder()));
+        const FullDiskKit::Fault fault(SafeFile::Step::Sync, EIO, RecoveryStore::folder());
+        TMaskedEdit* surname = surnameField(form);
+        QVERIFY(surname);
+        UiTestKit::typeText(surname, QStringLiteral("Петров"));
+        w.dialogs.thenButton(QMessageBox::Ok);
+        form.setRecoveryInterval(10);
+        QTRY_COMPARE(w.dialogs.shown.size(), 1);
+        TRecoveryCopy copy;
+        copy.id = form.recoveryWriter().id();
+        QCOMPARE(w.dialogs.shown[0],
+                 kCaption +
+                     QStringLiteral("Не удалось записать резервную копию несохраненной "
+                                    "декларации.\r") +
+                     StorageMessages::kWriteFile + copy.dataPath() + QLatin1Char('\r') +
+                     SafeFile::Reason(EIO));
+        QCOMPARE(recoveryFiles(), QStringList());
+        UiTestKit::typeText(surname, QStringLiteral("а"));
+        QTest::qWait(1500);
+        QCOMPARE(w.dialogs.shown.size(), 1);
         QVERIFY(w.dialogs.unexpected.isEmpty());
     }
 

@@ -1,4 +1,5 @@
 #include "DocumentLock.h"
+#include "storage/SafeFile.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -9,6 +10,7 @@
 #include <QSysInfo>
 #include <cerrno>
 #include <csignal>
+#include <fcntl.h>
 #include <pwd.h>
 #include <unistd.h>
 
@@ -52,8 +54,9 @@ QByteArray ownerText(const TLockOwner& o) {
 // A lock file that cannot be read as ours says nothing about its owner: it is
 // taken as stale rather than locking the document for good.
 std::optional<TLockOwner> readOwner(const QString& lockFile) {
+    // Only a regular file: a channel in its place would hold the open.
     QFile f(lockFile);
-    if (!f.open(QIODevice::ReadOnly))
+    if (!QFileInfo(lockFile).isFile() || !f.open(QIODevice::ReadOnly))
         return std::nullopt;
     TLockOwner o;
     bool pidOk = false;
@@ -80,8 +83,39 @@ std::optional<TLockOwner> readOwner(const QString& lockFile) {
     return o;
 }
 
+// The lock belongs to the real file: a document opened through a link is the
+// same document as the file behind it.
 QString absoluteName(const QString& document) {
-    return QFileInfo(document).absoluteFilePath();
+    return SafeFile::RealFile(document);
+}
+
+// A new lock file with the owner's text, on the disk before it counts; errno set
+// on failure, and nothing left behind but an existing file.
+bool createLockFile(const QString& lockFile, const QByteArray& text) {
+    const QByteArray path = QFile::encodeName(lockFile);
+    int error = SafeFile::InjectedFault(SafeFile::Step::Create, lockFile);
+    const int fd = error ? -1
+                         : ::open(path.constData(),
+                                  O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0644);
+    if (fd < 0) {
+        errno = error ? error : errno;
+        return false;
+    }
+    bool ok = SafeFile::WriteAll(fd, text.constData(), text.size(), lockFile);
+    if (ok) {
+        error = SafeFile::InjectedFault(SafeFile::Step::Sync, lockFile);
+        ok = !error && ::fsync(fd) == 0;
+    }
+    error = ok ? 0 : (error ? error : errno);
+    if (::close(fd) != 0 && ok) {
+        ok = false;
+        error = errno;
+    }
+    if (!ok) {
+        ::unlink(path.constData());
+        errno = error;
+    }
+    return ok;
 }
 
 bool ownerIsLive(const TLockOwner& o, const QString& lockFile) {
@@ -170,32 +204,24 @@ TDocumentLock::Result TDocumentLock::acquire(const QString& document) {
     reason_.clear();
     // Twice at most: the second time after a stale lock was removed.
     for (int attempt = 0; attempt < 2; ++attempt) {
-        QFile f(lockFile);
-        if (f.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
-            const QByteArray text = ownerText(TLockOwner::current());
-            if (f.write(text) != text.size() || !f.flush()) {
-                reason_ = f.errorString();
-                f.close();
-                f.remove();
-                return Result::CannotWrite;
-            }
-            f.close();
+        if (createLockFile(lockFile, ownerText(TLockOwner::current()))) {
             release();
             document_ = name;
             lockFile_ = lockFile;
             setHeldHere(lockFile, true);
             return Result::Taken;
         }
-        if (!QFileInfo::exists(lockFile)) {
-            reason_ = f.errorString();
+        const int error = errno;
+        if (error != EEXIST) {
+            reason_ = SafeFile::Reason(error);
             return Result::CannotWrite;
         }
         if (std::optional<TLockOwner> o = liveOwner(name)) {
             other_ = *o;
             return Result::HeldByOther;
         }
-        if (!QFile::remove(lockFile)) {
-            reason_ = QFile(lockFile).errorString();
+        if (::unlink(QFile::encodeName(lockFile).constData()) != 0 && errno != ENOENT) {
+            reason_ = SafeFile::Reason(errno);
             return Result::CannotWrite;
         }
     }

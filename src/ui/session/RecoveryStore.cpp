@@ -2,6 +2,7 @@
 
 #include "DocumentLock.h"
 #include "model/DeclClasses.h"
+#include "storage/SafeFile.h"
 #include "storage/StreamDef.h"
 
 #include <QCoreApplication>
@@ -11,12 +12,12 @@
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QSaveFile>
 #include <QSet>
 #include <QStandardPaths>
 #include <QSysInfo>
 #include <QUuid>
 #include <algorithm>
+#include <cerrno>
 
 namespace {
 
@@ -55,12 +56,21 @@ std::optional<TRecoveryCopy> readInfo(const QString& infoPath) {
 }
 
 bool writeAll(const QString& path, const QByteArray& bytes, QString& error) {
-    QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.commit()) {
-        error = path + QStringLiteral(": ") + f.errorString();
-        return false;
+    error = SafeFile::Write(path, bytes);
+    return error.isEmpty();
+}
+
+// The staging file as the document writer left it: all of it, or a message.
+bool readStaging(const QString& staging, QByteArray& bytes, QString& error) {
+    QFile in(staging);
+    if (in.open(QIODevice::ReadOnly)) {
+        const qint64 size = in.size();
+        bytes = in.readAll();
+        if (bytes.size() == size && in.error() == QFileDevice::NoError)
+            return true;
     }
-    return true;
+    error = StorageMessages::kReadFile + staging + QLatin1Char('\r') + SafeFile::Reason(EIO);
+    return false;
 }
 
 // A staging folder on memory-backed storage when the system offers one, so
@@ -183,18 +193,13 @@ bool TRecoveryWriter::write(const mTDeclaration& declaration, const QString& doc
         QElapsedTimer t;
         t.start();
         QString error;
-        QFile in(staging);
         QByteArray bytes;
-        if (in.open(QIODevice::ReadOnly))
-            bytes = in.readAll();
-        else
-            error = staging + QStringLiteral(": ") + in.errorString();
-        in.close();
+        bool ok = readStaging(staging, bytes, error);
         QFile::remove(staging);
-        bool ok = error.isEmpty();
         if (ok && !QDir().mkpath(RecoveryStore::folder())) {
             ok = false;
-            error = RecoveryStore::folder();
+            error = StorageMessages::kWriteFile + copy.dataPath() +
+                    QStringLiteral("\rне удается создать папку ") + RecoveryStore::folder();
         }
         // The description last: a copy is offered only once it is whole.
         if (ok)

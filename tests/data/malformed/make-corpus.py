@@ -91,9 +91,9 @@ put("doc-length-sign.dc1", "document", BAD,
     base[:first_value] + b"-004" + base[first_value + 4:])
 put("doc-length-past-end.dc1", "document", BAD,
     join(F[:-1]) + b"9999" + F[-1])
-# A damaged marker's own length: the plain search still finds every stream, and
-# the values behind it are whole, so the document loads as it was.
-put("doc-marker-length-letters.dc1", "document", "", base[:60] + b"00x9" + base[64:])
+# A damaged marker's own length: the frames no longer lead to the end, so the file
+# is refused, although a search for the names would still find every stream.
+put("doc-marker-length-letters.dc1", "document", BAD, base[:60] + b"00x9" + base[64:])
 put("doc-trailing-zeros.dc1", "document", "", base + b"\0" * 300)
 put("doc-truncated-in-frame.dc1", "document", BAD, base[:len(base) // 2])
 put("doc-truncated-in-length.dc1", "document", BAD,
@@ -140,6 +140,28 @@ put("doc-longest-text.dc1", "document", "", with_value(b"@PersonName", 1, b"\xc0
 # Every frame claims the whole rest of the file.
 put("doc-all-lengths-9999.dc1", "document", BAD,
     HEADER + b"".join(b"9999" + f for f in F))
+# A length one more than its text: the frames from there happen to meet the true
+# ones again a few values on, yet the values read in between would be others.
+address = F.index(b"@PersonAddress")
+kind_at = len(join(F[:address + 1]))
+assert base[kind_at:kind_at + 5] == b"00010"
+put("doc-length-plus-one.dc1", "document", BAD,
+    base[:kind_at] + b"0002" + base[kind_at + 4:])
+# A length one less: the inspection code would read 770 instead of 7701.
+put("doc-length-minus-one.dc1", "document", BAD,
+    base[:first_value] + b"0003" + base[first_value + 4:])
+# Bytes after the last value that are no frame.
+put("doc-trailing-bytes.dc1", "document", BAD, base + b"x")
+# A number written as "0000" and one character, which only files before 1.2 hold.
+pensioner = after(b"@DeclInfo", 3)
+assert F[pensioner] == b"0"
+put("doc-number-short-form.dc1", "document", BAD,
+    join(F[:pensioner]) + b"0000" + b"0" + join(F[pensioner + 1:], b""))
+# A stream moved ahead of those written before it.
+nalog = F.index(b"@Nalog")
+inquiry = F.index(b"@DeclInquiry")
+put("doc-stream-out-of-order.dc1", "document", BAD,
+    join(F[:inquiry] + F[nalog:] + F[inquiry:nalog]))
 # An older edition's file whose declarant is cut short.
 old = b"DLSG" + b"Qarv2009".rjust(20) + b"0101" + b"F" * 32
 old += b"0009@DeclInfo" + b"00047701"
