@@ -5,11 +5,11 @@
 
 #include "BenchKit.h"
 #include "LargeDeclaration.h"
-#include "ui/Dialogs.h"
-#include "ui/Main.h"
-#include "ui/ProgramSettings.h"
-#include "ui/TextConventions.h"
+#include "dialogs/Dialogs.h"
 #include "ui/deductions/FrameDeductData.h"
+#include "ui/shell/Main.h"
+#include "ui/shell/ProgramSettings.h"
+#include "ui/shell/TextConventions.h"
 
 #include <QApplication>
 #include <QDialog>

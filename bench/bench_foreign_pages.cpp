@@ -6,13 +6,13 @@
 
 #include "BenchKit.h"
 #include "LargeDeclaration.h"
-#include "ui/Dialogs.h"
-#include "ui/Main.h"
-#include "ui/MaskedEdit.h"
-#include "ui/ProgramSettings.h"
-#include "ui/TextConventions.h"
+#include "dialogs/Dialogs.h"
 #include "ui/business/FrameBusinessNew.h"
 #include "ui/currency/FrameCurrency.h"
+#include "ui/shell/Main.h"
+#include "ui/shell/ProgramSettings.h"
+#include "ui/shell/TextConventions.h"
+#include "ui/widgets/MaskedEdit.h"
 
 #include <QApplication>
 #include <QDate>

@@ -5,13 +5,13 @@
 
 #include "BenchKit.h"
 #include "LargeDeclaration.h"
-#include "ui/Dialogs.h"
-#include "ui/Main.h"
-#include "ui/ProgramSettings.h"
-#include "ui/TextConventions.h"
+#include "dialogs/Dialogs.h"
 #include "ui/income/FrameThirteenPercent.h"
 #include "ui/income/Input13Income.h"
 #include "ui/income/RussianIncome.h"
+#include "ui/shell/Main.h"
+#include "ui/shell/ProgramSettings.h"
+#include "ui/shell/TextConventions.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

@@ -12,11 +12,11 @@
 #include <QTextStream>
 
 #ifdef QARV_BENCH_WINDOW
-#include "ui/FrameInitialData.h"
-#include "ui/Insight.h"
-#include "ui/Main.h"
-#include "ui/MaskedEdit.h"
-#include "ui/ProgramSettings.h"
+#include "ui/conditions/FrameInitialData.h"
+#include "ui/insight/Insight.h"
+#include "ui/shell/Main.h"
+#include "ui/shell/ProgramSettings.h"
+#include "ui/widgets/MaskedEdit.h"
 
 #include <QApplication>
 #include <QTest>

@@ -3,8 +3,8 @@
 // data folder, against saving it straight there on the window's thread.
 #include "BenchKit.h"
 #include "LargeDeclaration.h"
+#include "session/RecoveryStore.h"
 #include "storage/DateTime.h"
-#include "ui/session/RecoveryStore.h"
 
 #include <QCoreApplication>
 #include <QDir>

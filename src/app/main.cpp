@@ -1,10 +1,10 @@
-#include "ui/Main.h"
+#include "ui/shell/Main.h"
+#include "dialogs/Dialogs.h"
 #include "refdata/Directories.h"
-#include "ui/Dialogs.h"
-#include "ui/ProgramSettings.h"
-#include "ui/StartForm.h"
-#include "ui/TextConventions.h"
-#include "ui/Translations.h"
+#include "ui/shell/ProgramSettings.h"
+#include "ui/shell/StartForm.h"
+#include "ui/shell/TextConventions.h"
+#include "ui/shell/Translations.h"
 
 #include <QApplication>
 #include <QTextStream>

@@ -2,9 +2,9 @@
 
 #include "model/DeclClasses.h"
 #include "model/JsonIO.h"
+#include "session/DocumentLock.h"
 #include "storage/DateTime.h"
 #include "storage/SafeFile.h"
-#include "ui/session/DocumentLock.h"
 
 #include <QFile>
 #include <QJsonArray>

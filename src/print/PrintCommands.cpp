@@ -1,9 +1,9 @@
 #include "PrintCommands.h"
 
 #include "PrintModuleLoader.h"
+#include "dialogs/Dialogs.h"
 #include "export/DOMXML_unit.h"
 #include "model/DeclClasses.h"
-#include "ui/Dialogs.h"
 
 #include <QDir>
 #include <QPrintDialog>

@@ -1,12 +1,11 @@
 #include "PageFactory.h"
 
-#include "FrameInitialData.h"
-#include "FramePersonData.h"
-#include "PlaceholderPage.h"
 #include "business/FrameBusinessNew.h"
 #include "currency/FrameCurrency.h"
 #include "deductions/FrameDeductData.h"
 #include "income/RussianIncome.h"
+#include "ui/conditions/FrameInitialData.h"
+#include "ui/declarant/FramePersonData.h"
 
 QString PageCaption(TPageId page) {
     switch (page) {
@@ -61,5 +60,6 @@ TThinkingFrame* CreatePage(TPageId page, TPageHost& host, QWidget* parent) {
     case TPageId::Business:
         return new TfrBusinessNew(host, parent);
     }
-    return new TfrPlaceholder(host, parent, PageCaption(page));
+    Q_UNREACHABLE();
+    return nullptr;
 }

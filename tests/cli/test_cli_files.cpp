@@ -1,10 +1,10 @@
 #include "FullDiskKit.h"
 #include "TestKit.h"
 #include "model/DeclClasses.h"
+#include "session/DocumentLock.h"
 #include "storage/DateTime.h"
 #include "storage/SafeFile.h"
 #include "storage/StreamDef.h"
-#include "ui/session/DocumentLock.h"
 
 #include <QProcess>
 #include <QTemporaryDir>

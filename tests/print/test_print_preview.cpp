@@ -9,7 +9,7 @@
 #include "print/PageSource.h"
 #include "print/PrintModuleLoader.h"
 #include "print/PrintPreview.h"
-#include "ui/CalcReportWindow.h"
+#include "ui/insight/CalcReportWindow.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>

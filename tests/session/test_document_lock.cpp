@@ -1,11 +1,11 @@
 #include "FullDiskKit.h"
 #include "TestKit.h"
 #include "model/DeclClasses.h"
+#include "session/DocumentLock.h"
+#include "session/RecoveryStore.h"
 #include "storage/DateTime.h"
 #include "storage/SafeFile.h"
 #include "storage/StreamDef.h"
-#include "ui/session/DocumentLock.h"
-#include "ui/session/RecoveryStore.h"
 
 #include <QDir>
 #include <QFile>

@@ -4,9 +4,9 @@
 
 #include "ProgramFolder.h"
 #include "ScriptedDialogs.h"
-#include "ui/FrameInitialData.h"
-#include "ui/Main.h"
-#include "ui/ProgramSettings.h"
+#include "ui/conditions/FrameInitialData.h"
+#include "ui/shell/Main.h"
+#include "ui/shell/ProgramSettings.h"
 
 #include <memory>
 

@@ -3,9 +3,9 @@
 // Stands in for every modal window of the program: each dialog that opens takes
 // the next step of a script, and what was shown is recorded.
 
-#include "ui/CheckError.h"
-#include "ui/CodePicker.h"
-#include "ui/Dialogs.h"
+#include "dialogs/Dialogs.h"
+#include "ui/insight/CheckError.h"
+#include "ui/pickers/CodePicker.h"
 
 #include <QDialog>
 #include <QLabel>

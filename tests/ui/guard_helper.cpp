@@ -10,11 +10,11 @@
 #include "ProgramFixture.h"
 #include "UiTestKit.h"
 #include "model/DeclClasses.h"
-#include "ui/FramePersonData.h"
-#include "ui/FramePersonName.h"
-#include "ui/MaskedEdit.h"
-#include "ui/TextConventions.h"
-#include "ui/session/RecoveryStore.h"
+#include "session/RecoveryStore.h"
+#include "ui/declarant/FramePersonData.h"
+#include "ui/declarant/FramePersonName.h"
+#include "ui/shell/TextConventions.h"
+#include "ui/widgets/MaskedEdit.h"
 
 #include <QApplication>
 #include <QStandardPaths>

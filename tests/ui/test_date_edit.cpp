@@ -1,7 +1,7 @@
 #include "storage/DateTime.h"
-#include "ui/ContentNotice.h"
-#include "ui/DateEdit.h"
-#include "ui/TextConventions.h"
+#include "ui/shell/TextConventions.h"
+#include "ui/widgets/ContentNotice.h"
+#include "ui/widgets/DateEdit.h"
 
 #include <QApplication>
 #include <QLineEdit>

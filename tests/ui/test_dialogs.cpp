@@ -1,12 +1,12 @@
 #include "ProgramFixture.h"
-#include "ui/CheckError.h"
-#include "ui/CodeTablePickers.h"
-#include "ui/DirectoryPickers.h"
-#include "ui/HelpWindow.h"
-#include "ui/LoadSounForm.h"
-#include "ui/OkvedPicker.h"
-#include "ui/StartForm.h"
-#include "ui/TextConventions.h"
+#include "ui/insight/CheckError.h"
+#include "ui/pickers/CodeTablePickers.h"
+#include "ui/pickers/DirectoryPickers.h"
+#include "ui/pickers/LoadSounForm.h"
+#include "ui/pickers/OkvedPicker.h"
+#include "ui/shell/HelpWindow.h"
+#include "ui/shell/StartForm.h"
+#include "ui/shell/TextConventions.h"
 
 #include <QComboBox>
 #include <QLabel>

@@ -3,14 +3,14 @@
 #include "TestKit.h"
 #include "UiTestKit.h"
 #include "WindowTestKit.h"
+#include "session/DocumentLock.h"
+#include "session/RecoveryStore.h"
 #include "storage/SafeFile.h"
 #include "storage/StreamDef.h"
-#include "ui/FramePersonData.h"
-#include "ui/FramePersonName.h"
-#include "ui/MaskedEdit.h"
-#include "ui/TextConventions.h"
-#include "ui/session/DocumentLock.h"
-#include "ui/session/RecoveryStore.h"
+#include "ui/declarant/FramePersonData.h"
+#include "ui/declarant/FramePersonName.h"
+#include "ui/shell/TextConventions.h"
+#include "ui/widgets/MaskedEdit.h"
 
 #include <QAction>
 #include <QDir>

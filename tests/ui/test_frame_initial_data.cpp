@@ -1,9 +1,9 @@
 #include "ProgramFixture.h"
 #include "UiTestKit.h"
 #include "WindowTestKit.h"
-#include "ui/CodePicker.h"
-#include "ui/MaskedEdit.h"
-#include "ui/TextConventions.h"
+#include "ui/pickers/CodePicker.h"
+#include "ui/shell/TextConventions.h"
+#include "ui/widgets/MaskedEdit.h"
 
 #include <QCheckBox>
 #include <QLabel>

@@ -1,13 +1,13 @@
 #include "ProgramFixture.h"
 #include "UiTestKit.h"
 #include "WindowTestKit.h"
-#include "ui/CodeTablePickers.h"
-#include "ui/DateEdit.h"
-#include "ui/FramePersonAddress.h"
-#include "ui/FramePersonData.h"
-#include "ui/FramePersonName.h"
-#include "ui/MaskedEdit.h"
-#include "ui/TextConventions.h"
+#include "ui/declarant/FramePersonAddress.h"
+#include "ui/declarant/FramePersonData.h"
+#include "ui/declarant/FramePersonName.h"
+#include "ui/pickers/CodeTablePickers.h"
+#include "ui/shell/TextConventions.h"
+#include "ui/widgets/DateEdit.h"
+#include "ui/widgets/MaskedEdit.h"
 
 #include <QGroupBox>
 #include <QLabel>

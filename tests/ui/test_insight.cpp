@@ -7,13 +7,13 @@
 #include "print/PrintPreview.h"
 
 #include "storage/DateTime.h"
-#include "ui/CalcReportWindow.h"
-#include "ui/FindingsPanel.h"
-#include "ui/FrameInitialData.h"
-#include "ui/Insight.h"
-#include "ui/MaskedEdit.h"
-#include "ui/TextConventions.h"
+#include "ui/conditions/FrameInitialData.h"
 #include "ui/income/FrameThirteenPercent.h"
+#include "ui/insight/CalcReportWindow.h"
+#include "ui/insight/FindingsPanel.h"
+#include "ui/insight/Insight.h"
+#include "ui/shell/TextConventions.h"
+#include "ui/widgets/MaskedEdit.h"
 #include <QPrintPreviewWidget>
 
 #include <QAction>

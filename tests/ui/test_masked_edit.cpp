@@ -1,10 +1,10 @@
 #include "ScriptedDialogs.h"
 #include "UiTestKit.h"
-#include "ui/ContentNotice.h"
-#include "ui/MaskedDocEdit.h"
-#include "ui/MaskedEdit.h"
-#include "ui/RomanNumerals.h"
-#include "ui/TextConventions.h"
+#include "model/RomanNumerals.h"
+#include "ui/shell/TextConventions.h"
+#include "ui/widgets/ContentNotice.h"
+#include "ui/widgets/MaskedDocEdit.h"
+#include "ui/widgets/MaskedEdit.h"
 
 #include <QHBoxLayout>
 #include <QInputMethodEvent>

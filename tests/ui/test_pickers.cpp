@@ -1,8 +1,8 @@
 #include "ProgramFixture.h"
 #include "UiTestKit.h"
-#include "ui/CodeTablePickers.h"
-#include "ui/DirectoryPickers.h"
-#include "ui/OkvedPicker.h"
+#include "ui/pickers/CodeTablePickers.h"
+#include "ui/pickers/DirectoryPickers.h"
+#include "ui/pickers/OkvedPicker.h"
 
 #include <QApplication>
 #include <QComboBox>

@@ -3,11 +3,11 @@
 #include "InputBusinessIncome.h"
 #include "calc/RateMath.h"
 #include "checks/CheckAsk.h"
+#include "dialogs/Dialogs.h"
 #include "model/DeclClasses.h"
 #include "storage/DateTime.h"
-#include "ui/Dialogs.h"
-#include "ui/MaskedEdit.h"
-#include "ui/WidgetKit.h"
+#include "ui/widgets/MaskedEdit.h"
+#include "ui/widgets/WidgetKit.h"
 
 #include <QCheckBox>
 #include <QGridLayout>

@@ -3,7 +3,7 @@
 #include "refdata/Directories.h"
 #include "refdata/OkvedChooser.h"
 #include "ui/MyFrame.h"
-#include "ui/OkvedPicker.h"
+#include "ui/pickers/OkvedPicker.h"
 
 #include <QGridLayout>
 #include <QGroupBox>

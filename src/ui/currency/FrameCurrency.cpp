@@ -2,16 +2,16 @@
 
 #include "InputCurrencySourseIncome.h"
 #include "calc/RateMath.h"
+#include "dialogs/Dialogs.h"
 #include "model/DeclClasses.h"
 #include "refdata/Directories.h"
 #include "storage/DateTime.h"
-#include "ui/CodePicker.h"
-#include "ui/DateEdit.h"
-#include "ui/Dialogs.h"
-#include "ui/DirectoryPickers.h"
-#include "ui/MaskedEdit.h"
 #include "ui/PageCheck.h"
-#include "ui/WidgetKit.h"
+#include "ui/pickers/CodePicker.h"
+#include "ui/pickers/DirectoryPickers.h"
+#include "ui/widgets/DateEdit.h"
+#include "ui/widgets/MaskedEdit.h"
+#include "ui/widgets/WidgetKit.h"
 
 #include <QCheckBox>
 #include <QGridLayout>

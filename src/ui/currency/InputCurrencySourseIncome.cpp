@@ -1,9 +1,9 @@
 #include "InputCurrencySourseIncome.h"
 
 #include "checks/CheckAsk.h"
-#include "ui/DirectoryPickers.h"
-#include "ui/MaskedEdit.h"
 #include "ui/MyFrame.h"
+#include "ui/pickers/DirectoryPickers.h"
+#include "ui/widgets/MaskedEdit.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>

@@ -1,10 +1,10 @@
 #include "RateImportCommand.h"
 
 #include "FrameCurrency.h"
+#include "dialogs/Dialogs.h"
 #include "refdata/DataFolders.h"
 #include "refdata/Directories.h"
 #include "refdata/RateImport.h"
-#include "ui/Dialogs.h"
 
 #include <QApplication>
 #include <QProgressDialog>

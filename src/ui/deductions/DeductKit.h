@@ -2,7 +2,7 @@
 
 // Small builders shared by the deduction sub-pages and their dialogs.
 
-#include "ui/MaskedEdit.h"
+#include "ui/widgets/MaskedEdit.h"
 
 #include <QLabel>
 #include <QPushButton>

@@ -3,7 +3,7 @@
 #include "DeductKit.h"
 #include "checks/PrimaryCheck.h"
 #include "model/DeductionClasses.h"
-#include "ui/DateEdit.h"
+#include "ui/widgets/DateEdit.h"
 
 #include <QButtonGroup>
 #include <QGridLayout>

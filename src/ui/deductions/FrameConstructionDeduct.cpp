@@ -3,9 +3,9 @@
 #include "DeductKit.h"
 #include "model/DeclClasses.h"
 #include "storage/DateTime.h"
-#include "ui/CodeTablePickers.h"
-#include "ui/DateEdit.h"
 #include "ui/PageCheck.h"
+#include "ui/pickers/CodeTablePickers.h"
+#include "ui/widgets/DateEdit.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>

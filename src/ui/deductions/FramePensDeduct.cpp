@@ -3,8 +3,8 @@
 #include "DeductKit.h"
 #include "FormChildEduSum.h"
 #include "FormInputSoursePens.h"
+#include "dialogs/Dialogs.h"
 #include "model/DeclClasses.h"
-#include "ui/Dialogs.h"
 #include "ui/PageCheck.h"
 
 #include <QCheckBox>

@@ -2,8 +2,8 @@
 
 #include "DeductKit.h"
 #include "FormDif.h"
+#include "dialogs/Dialogs.h"
 #include "model/DeclClasses.h"
-#include "ui/Dialogs.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>

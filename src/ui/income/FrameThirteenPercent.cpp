@@ -4,9 +4,9 @@
 #include "Input13Income.h"
 #include "Input13NRIncome.h"
 #include "Input13SourseIncome.h"
+#include "dialogs/Dialogs.h"
 #include "model/DeclClasses.h"
-#include "ui/Dialogs.h"
-#include "ui/MaskedEdit.h"
+#include "ui/widgets/MaskedEdit.h"
 
 #include <QGridLayout>
 #include <QGroupBox>

@@ -2,9 +2,9 @@
 
 #include "IncomeWidgets.h"
 #include "Input30SourseIncome.h"
+#include "dialogs/Dialogs.h"
 #include "model/DeclClasses.h"
-#include "ui/Dialogs.h"
-#include "ui/MaskedEdit.h"
+#include "ui/widgets/MaskedEdit.h"
 
 using namespace IncomeUi;
 

@@ -1,6 +1,6 @@
 #include "IncomeWidgets.h"
 
-#include "ui/MaskedEdit.h"
+#include "ui/widgets/MaskedEdit.h"
 
 #include <QEvent>
 #include <QHeaderView>

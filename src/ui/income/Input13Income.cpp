@@ -1,9 +1,9 @@
 #include "Input13Income.h"
 
-#include "IncomeCodePickers.h"
 #include "IncomeWidgets.h"
 #include "refdata/DeductAmount.h"
-#include "ui/MaskedEdit.h"
+#include "ui/pickers/IncomeCodePickers.h"
+#include "ui/widgets/MaskedEdit.h"
 
 #include <QGridLayout>
 #include <QGroupBox>

@@ -3,7 +3,7 @@
 #include "IncomeWidgets.h"
 #include "checks/PrimaryCheck.h"
 #include "model/StavClasses.h"
-#include "ui/MaskedEdit.h"
+#include "ui/widgets/MaskedEdit.h"
 
 #include <QCheckBox>
 #include <QGridLayout>

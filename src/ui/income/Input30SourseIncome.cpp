@@ -4,8 +4,8 @@
 #include "calc/RateMath.h"
 #include "checks/PrimaryCheck.h"
 #include "model/StavClasses.h"
-#include "ui/MaskedEdit.h"
-#include "ui/WidgetKit.h"
+#include "ui/widgets/MaskedEdit.h"
+#include "ui/widgets/WidgetKit.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>

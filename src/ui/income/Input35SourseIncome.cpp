@@ -1,12 +1,12 @@
 #include "Input35SourseIncome.h"
 
-#include "IncomeCodePickers.h"
 #include "IncomeWidgets.h"
 #include "checks/PrimaryCheck.h"
 #include "model/StavClasses.h"
 #include "refdata/DeductAmount.h"
-#include "ui/MaskedEdit.h"
-#include "ui/WidgetKit.h"
+#include "ui/pickers/IncomeCodePickers.h"
+#include "ui/widgets/MaskedEdit.h"
+#include "ui/widgets/WidgetKit.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>

@@ -4,10 +4,10 @@
 #include "WindowTestKit.h"
 #include "model/DeclClasses.h"
 #include "storage/DateTime.h"
-#include "ui/MaskedEdit.h"
-#include "ui/OkvedPicker.h"
 #include "ui/business/FrameBusinessNew.h"
 #include "ui/business/InputBusinessIncome.h"
+#include "ui/pickers/OkvedPicker.h"
+#include "ui/widgets/MaskedEdit.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -5,10 +5,10 @@
 #include "model/DeclClasses.h"
 #include "refdata/IncomeDict.h"
 #include "storage/DateTime.h"
-#include "ui/DateEdit.h"
-#include "ui/MaskedEdit.h"
 #include "ui/currency/FrameCurrency.h"
 #include "ui/currency/InputCurrencySourseIncome.h"
+#include "ui/widgets/DateEdit.h"
+#include "ui/widgets/MaskedEdit.h"
 
 #include <QCheckBox>
 #include <QFile>

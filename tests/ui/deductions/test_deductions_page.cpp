@@ -2,9 +2,6 @@
 #include "DeductPageKit.h"
 #include "UiTestKit.h"
 #include "storage/DateTime.h"
-#include "ui/DateEdit.h"
-#include "ui/MaskedEdit.h"
-#include "ui/TextConventions.h"
 #include "ui/deductions/FormChildEduSum.h"
 #include "ui/deductions/FormDif.h"
 #include "ui/deductions/FormInputSoursePens.h"
@@ -12,6 +9,9 @@
 #include "ui/deductions/FrameConstructionDeduct.h"
 #include "ui/deductions/FramePensDeduct.h"
 #include "ui/deductions/FrameStandartDeduct.h"
+#include "ui/shell/TextConventions.h"
+#include "ui/widgets/DateEdit.h"
+#include "ui/widgets/MaskedEdit.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -3,9 +3,6 @@
 #include "UiTestKit.h"
 #include "export/DOMXML_unit.h"
 #include "model/ProgrammDef.h"
-#include "ui/DateEdit.h"
-#include "ui/MaskedEdit.h"
-#include "ui/TextConventions.h"
 #include "ui/deductions/FormChildEduSum.h"
 #include "ui/deductions/FormDif.h"
 #include "ui/deductions/FormInputSoursePens.h"
@@ -13,6 +10,9 @@
 #include "ui/deductions/FrameConstructionDeduct.h"
 #include "ui/deductions/FramePensDeduct.h"
 #include "ui/deductions/FrameStandartDeduct.h"
+#include "ui/shell/TextConventions.h"
+#include "ui/widgets/DateEdit.h"
+#include "ui/widgets/MaskedEdit.h"
 
 #include <QCheckBox>
 #include <QComboBox>

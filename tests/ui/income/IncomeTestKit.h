@@ -7,9 +7,9 @@
 #include "ProgramFixture.h"
 #include "UiTestKit.h"
 #include "WindowTestKit.h"
-#include "ui/CodePicker.h"
-#include "ui/MaskedEdit.h"
 #include "ui/income/RussianIncome.h"
+#include "ui/pickers/CodePicker.h"
+#include "ui/widgets/MaskedEdit.h"
 
 #include <QTest>
 #include <QToolButton>

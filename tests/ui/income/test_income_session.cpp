@@ -1,7 +1,7 @@
 #include "IncomeTestKit.h"
 #include "refdata/IncomeDict.h"
 #include "storage/DateTime.h"
-#include "ui/FrameInitialData.h"
+#include "ui/conditions/FrameInitialData.h"
 #include "ui/income/FrameThirteenPercent.h"
 #include "ui/income/FrameThirteenPercentNR.h"
 #include "ui/income/FrameThirtyFivePercent.h"

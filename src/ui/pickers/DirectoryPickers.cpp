@@ -1,7 +1,7 @@
 #include "DirectoryPickers.h"
 
-#include "MyFrame.h"
 #include "refdata/Directories.h"
+#include "ui/MyFrame.h"
 
 #include <QPushButton>
 

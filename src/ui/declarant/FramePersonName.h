@@ -1,7 +1,7 @@
 #pragma once
 
-#include "MaskedDocEdit.h"
-#include "MyFrame.h"
+#include "ui/MyFrame.h"
+#include "ui/widgets/MaskedDocEdit.h"
 
 class QGroupBox;
 class QLabel;

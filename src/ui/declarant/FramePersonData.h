@@ -1,6 +1,6 @@
 #pragma once
 
-#include "MyFrame.h"
+#include "ui/MyFrame.h"
 
 class QToolButton;
 

@@ -2,9 +2,9 @@
 
 #include "CalcReportWindow.h"
 #include "FindingsPanel.h"
-#include "Main.h"
 #include "calc/BMLogik.h"
 #include "calc/CalcReport.h"
+#include "ui/shell/Main.h"
 
 #include <QAction>
 #include <QApplication>

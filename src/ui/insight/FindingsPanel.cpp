@@ -1,7 +1,7 @@
 #include "FindingsPanel.h"
 
-#include "PageFactory.h"
 #include "checks/DocumentCheck.h"
+#include "ui/PageFactory.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>

@@ -1,11 +1,11 @@
 #include "OkvedPicker.h"
 
 #include "CodePicker.h"
-#include "Dialogs.h"
-#include "MyFrame.h"
 #include "checks/CheckAsk.h"
+#include "dialogs/Dialogs.h"
 #include "refdata/Directories.h"
 #include "refdata/OkvedChooser.h"
+#include "ui/MyFrame.h"
 
 #include <QApplication>
 #include <QComboBox>

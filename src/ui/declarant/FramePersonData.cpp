@@ -2,9 +2,9 @@
 
 #include "FramePersonAddress.h"
 #include "FramePersonName.h"
-#include "PageButton.h"
 #include "checks/CheckAsk.h"
 #include "model/DeclClasses.h"
+#include "ui/shell/PageButton.h"
 
 #include <QButtonGroup>
 #include <QHBoxLayout>

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "CodePicker.h"
 #include "refdata/IncomeDict.h"
-#include "ui/CodePicker.h"
 
 #include <optional>
 

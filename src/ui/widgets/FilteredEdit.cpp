@@ -1,7 +1,7 @@
 #include "FilteredEdit.h"
 
 #include "ContentNotice.h"
-#include "Dialogs.h"
+#include "dialogs/Dialogs.h"
 #include "model/TextRule.h"
 
 #include <QClipboard>

@@ -1,9 +1,9 @@
 #include "LoadSounForm.h"
 
-#include "Dialogs.h"
-#include "HelpWindow.h"
+#include "dialogs/Dialogs.h"
 #include "refdata/DataFolders.h"
 #include "refdata/LoadSoun.h"
+#include "ui/shell/HelpWindow.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

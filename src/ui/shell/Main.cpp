@@ -1,17 +1,12 @@
 #include "Main.h"
 
 #include "AboutForm.h"
-#include "CheckError.h"
-#include "Dialogs.h"
 #include "HelpWindow.h"
-#include "Insight.h"
-#include "LoadSounForm.h"
 #include "PageButton.h"
-#include "PageFactory.h"
 #include "ProgramSettings.h"
 #include "WindowPlacement.h"
 #include "checks/DocumentCheck.h"
-#include "currency/RateImportCommand.h"
+#include "dialogs/Dialogs.h"
 #include "export/DOMXML_unit.h"
 #include "model/DeclClasses.h"
 #include "print/PrintCommands.h"
@@ -20,6 +15,11 @@
 #include "storage/DateTime.h"
 #include "storage/SafeFile.h"
 #include "storage/StreamDef.h"
+#include "ui/PageFactory.h"
+#include "ui/currency/RateImportCommand.h"
+#include "ui/insight/CheckError.h"
+#include "ui/insight/Insight.h"
+#include "ui/pickers/LoadSounForm.h"
 
 #include <QAction>
 #include <QApplication>
@@ -39,7 +39,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "ContentNotice.h"
+#include "ui/widgets/ContentNotice.h"
 
 namespace {
 

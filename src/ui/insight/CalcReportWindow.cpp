@@ -1,9 +1,9 @@
 #include "CalcReportWindow.h"
 
 #include "CalcReportPages.h"
-#include "Dialogs.h"
 #include "calc/BMLogik.h"
 #include "calc/CalcReport.h"
+#include "dialogs/Dialogs.h"
 #include "model/DeclClasses.h"
 #include "print/PrintPreview.h"
 

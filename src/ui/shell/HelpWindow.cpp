@@ -1,6 +1,6 @@
 #include "HelpWindow.h"
 
-#include "Dialogs.h"
+#include "dialogs/Dialogs.h"
 #include "refdata/DataFolders.h"
 
 #include <QDir>

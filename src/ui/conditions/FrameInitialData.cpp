@@ -1,9 +1,9 @@
 #include "FrameInitialData.h"
 
-#include "DirectoryPickers.h"
-#include "MaskedEdit.h"
-#include "PageCheck.h"
 #include "model/DeclClasses.h"
+#include "ui/PageCheck.h"
+#include "ui/pickers/DirectoryPickers.h"
+#include "ui/widgets/MaskedEdit.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>

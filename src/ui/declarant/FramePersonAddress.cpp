@@ -1,9 +1,9 @@
 #include "FramePersonAddress.h"
 
-#include "CodeTablePickers.h"
-#include "MaskedEdit.h"
-#include "PageCheck.h"
 #include "model/DeclClasses.h"
+#include "ui/PageCheck.h"
+#include "ui/pickers/CodeTablePickers.h"
+#include "ui/widgets/MaskedEdit.h"
 
 #include <QGridLayout>
 #include <QGroupBox>

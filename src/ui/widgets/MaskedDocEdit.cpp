@@ -1,6 +1,6 @@
 #include "MaskedDocEdit.h"
 
-#include "RomanNumerals.h"
+#include "model/RomanNumerals.h"
 
 using namespace FieldChars;
 

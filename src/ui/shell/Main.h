@@ -1,7 +1,7 @@
 #pragma once
 
-#include "MyFrame.h"
 #include "session/DocumentLock.h"
+#include "ui/MyFrame.h"
 
 #include <QElapsedTimer>
 #include <QMainWindow>

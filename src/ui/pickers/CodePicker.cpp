@@ -1,6 +1,6 @@
 #include "CodePicker.h"
 
-#include "Dialogs.h"
+#include "dialogs/Dialogs.h"
 
 #include <QApplication>
 #include <QHBoxLayout>

@@ -1,13 +1,13 @@
 #include "FramePersonName.h"
 
-#include "CodeTablePickers.h"
-#include "DateEdit.h"
-#include "DirectoryPickers.h"
-#include "MaskedEdit.h"
-#include "PageCheck.h"
 #include "checks/PrimaryCheck.h"
 #include "model/DeclClasses.h"
 #include "storage/DateTime.h"
+#include "ui/PageCheck.h"
+#include "ui/pickers/CodeTablePickers.h"
+#include "ui/pickers/DirectoryPickers.h"
+#include "ui/widgets/DateEdit.h"
+#include "ui/widgets/MaskedEdit.h"
 
 #include <QButtonGroup>
 #include <QGridLayout>
