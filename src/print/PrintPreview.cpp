@@ -1,13 +1,13 @@
 #include "PrintPreview.h"
 
+#include "dialogs/Dialogs.h"
+
 #include "PageSource.h"
 
 #include <algorithm>
 
 #include <QAction>
 #include <QDir>
-#include <QFileDialog>
-#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QKeySequence>
 #include <QLabel>
@@ -17,7 +17,6 @@
 #include <QPrinter>
 #include <QPushButton>
 #include <QSpinBox>
-#include <QStandardPaths>
 #include <QVBoxLayout>
 
 namespace {
@@ -116,16 +115,10 @@ TPrintPreview::TPrintPreview(const TPageSource& pages, const QString& title, QWi
     resize(900, 1000);
 
     askPdfName = [this](QWidget* parent) {
-        QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-        if (!QFileInfo(folder).isDir())
-            folder = QDir::homePath();
-        return QFileDialog::getSaveFileName(parent, QStringLiteral("Сохранить в PDF"),
-                                            QDir(folder).filePath(PdfFileName(title_)),
-                                            QStringLiteral("PDF (*.pdf)"));
+        return Dialogs().saveFileName(parent, QDir(DocumentsFolder()).filePath(PdfFileName(title_)),
+                                      QStringLiteral("PDF (*.pdf)"), QStringLiteral("pdf"));
     };
-    showError = [this](const QString& text) {
-        QMessageBox::critical(this, QStringLiteral("Qarv 2011"), text);
-    };
+    showError = [this](const QString& text) { ShowMessage(this, text, QMessageBox::Critical); };
     view_->fitToWidth();
     view_->setFocus();
 }
@@ -176,7 +169,7 @@ void TPrintPreview::print() {
     printer.setFullPage(true);
     QPrintDialog dialog(&printer, this);
     dialog.setMinMax(1, pages_.pageCount());
-    if (dialog.exec() != QDialog::Accepted)
+    if (Dialogs().exec(dialog) != QDialog::Accepted)
         return;
     int from = 0, to = -1;
     if (printer.printRange() == QPrinter::PageRange) {

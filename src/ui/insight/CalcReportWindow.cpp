@@ -109,12 +109,5 @@ void TCalcReportWindow::printReport() {
     emit refreshRequested(); // the figures as they stand now
     const std::unique_ptr<TPageSource> pages = reportPages();
     TPrintPreview preview(*pages, windowTitle(), this);
-    preview.askPdfName = [](QWidget* parent) {
-        return Dialogs().saveFileName(parent, DocumentsFolder(), QStringLiteral("PDF (*.pdf)"),
-                                      QStringLiteral("pdf"));
-    };
-    preview.showError = [&preview](const QString& text) {
-        ShowMessage(&preview, text, QMessageBox::Critical);
-    };
     Dialogs().exec(preview);
 }
