@@ -14,6 +14,7 @@
 #include <QTemporaryDir>
 #include <QXmlStreamReader>
 #include <QtTest>
+#include <algorithm>
 #include <map>
 
 namespace {
@@ -362,21 +363,26 @@ private slots:
         const auto boxes = wordBoxes(pdf, &size);
         QCOMPARE(boxes.size(), text.size());
         for (int p = 0; p < boxes.size(); ++p) {
-            const QList<Box>& page = boxes[p];
-            for (int i = 0; i < page.size(); ++i) {
+            QList<Box> page = boxes[p];
+            // Swept from the left, so that only boxes sharing some x are compared:
+            // a thousand pages of pairs were minutes under the sanitizers.
+            std::sort(page.begin(), page.end(),
+                      [](const Box& a, const Box& b) { return a.x0 < b.x0; });
+            QString fault;
+            for (int i = 0; i < page.size() && fault.isEmpty(); ++i) {
                 const Box& a = page[i];
-                QVERIFY2(a.x0 >= 10 && a.x1 <= size.width() - 10 && a.y0 >= 10 &&
-                             a.y1 <= size.height() - 10,
-                         qPrintable(QString("page %1 %2").arg(p + 1).arg(a.word)));
-                for (int j = i + 1; j < page.size(); ++j) {
+                if (a.x0 < 10 || a.x1 > size.width() - 10 || a.y0 < 10 || a.y1 > size.height() - 10)
+                    fault = QString("%1 leaves the page").arg(a.word);
+                for (int j = i + 1; j < page.size() && page[j].x0 < a.x1 - 0.5; ++j) {
                     const Box& b = page[j];
-                    const double w = qMin(a.x1, b.x1) - qMax(a.x0, b.x0);
-                    const double h = qMin(a.y1, b.y1) - qMax(a.y0, b.y0);
-                    QVERIFY2(
-                        w <= 0.5 || h <= 0.5,
-                        qPrintable(QString("page %1: %2 / %3").arg(p + 1).arg(a.word, b.word)));
+                    if (qMin(a.y1, b.y1) - qMax(a.y0, b.y0) > 0.5 &&
+                        qMin(a.x1, b.x1) - qMax(a.x0, b.x0) > 0.5) {
+                        fault = QString("%1 / %2").arg(a.word, b.word);
+                        break;
+                    }
                 }
             }
+            QVERIFY2(fault.isEmpty(), qPrintable(QString("page %1: %2").arg(p + 1).arg(fault)));
         }
         const int named = pageWith(text, {QStringLiteral("7700000500")});
         QVERIFY(named >= 0);

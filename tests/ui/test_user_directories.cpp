@@ -15,10 +15,10 @@ private slots:
     void damagedUserDirectoryDoesNotStopTheProgram_data() {
         QTest::addColumn<QByteArray>("inspections"); // empty: a FIFO in its place
         // What the SOUN import wrote from a table padded with NULs.
+        static const char padded[] = "<?xml version=\"1.0\"?><Inspections><Inspection "
+                                     "Code=\"7701\">IFNS\0\0\0</Inspection></Inspections>";
         QTest::newRow("NUL padding written by an old import")
-            << QByteArray("<?xml version=\"1.0\"?><Inspections><Inspection Code=\"7701\">"
-                          "IFNS\0\0\0</Inspection></Inspections>",
-                          98);
+            << QByteArray(padded, sizeof padded - 1);
         QTest::newRow("an empty file left by a full disk") << QByteArray("\n");
         QTest::newRow("a FIFO") << QByteArray();
     }
