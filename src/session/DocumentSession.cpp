@@ -122,9 +122,12 @@ void TDocumentSession::start(const QString& document) {
 
 // ---- File commands ----
 
+QString TDocumentSession::documentFolder() const {
+    return fileName_.isEmpty() ? QString() : QFileInfo(fileName_).absolutePath();
+}
+
 QString TDocumentSession::askSaveName() {
-    return user_.saveName(fileName_.isEmpty() ? QString() : QFileInfo(fileName_).absolutePath(),
-                          kSaveFilter, QStringLiteral("dc1"));
+    return user_.saveName(documentFolder(), kSaveFilter, QStringLiteral("dc1"));
 }
 
 QString TDocumentSession::writeLocked(const mTDeclaration& declaration, const QString& file,
@@ -189,12 +192,18 @@ bool TDocumentSession::savePrompt() {
     return true;
 }
 
-bool TDocumentSession::create() {
+bool TDocumentSession::closeForNew() {
     if (!savePrompt())
         return false;
     release();
     setReadOnly(false);
     replace(newDocument());
+    return true;
+}
+
+bool TDocumentSession::create() {
+    if (!closeForNew())
+        return false;
     user_.showDocument();
     saved_ = true;
     fileName_.clear();
@@ -203,13 +212,9 @@ bool TDocumentSession::create() {
 }
 
 bool TDocumentSession::open() {
-    if (!savePrompt())
+    if (!closeForNew())
         return false;
-    release();
-    setReadOnly(false);
-    replace(newDocument());
-    const QString chosen = user_.openName(
-        fileName_.isEmpty() ? QString() : QFileInfo(fileName_).absolutePath(), kOpenFilters);
+    const QString chosen = user_.openName(documentFolder(), kOpenFilters);
     std::unique_ptr<mTDeclaration> loaded;
     bool readOnly = false;
     QString notice;
@@ -240,18 +245,15 @@ bool TDocumentSession::save() {
     if (name.isEmpty())
         return false;
     name = currentEditionName(name);
-    if (!saveTo(name))
-        return false;
-    fileName_ = name;
-    saved_ = true;
-    user_.nameChanged();
-    return true;
+    return saveTo(name) && savedAs(name);
 }
 
 bool TDocumentSession::saveAs() {
     QString name = askSaveName();
-    if (name.isEmpty() || !saveTo(name))
-        return false;
+    return !name.isEmpty() && saveTo(name) && savedAs(name);
+}
+
+bool TDocumentSession::savedAs(const QString& name) {
     fileName_ = name;
     saved_ = true;
     user_.nameChanged();

@@ -101,11 +101,18 @@ private:
     bool lockForOpen(const QString& fileName, bool& readOnly, QString& notice);
     void replace(std::unique_ptr<mTDeclaration> declaration);
     void setReadOnly(bool readOnly);
+    // New and Open: the modified document may be saved first, then it goes for
+    // a new one; false when the user stopped the command.
+    bool closeForNew();
+    // The folder of the document's file; empty for one never saved.
+    QString documentFolder() const;
     QString askSaveName();
     // Stores the page and writes the file; false after telling the failure. A
     // document that may not be written offers "Сохранить как...", which changes
     // fileName to the name chosen.
     bool saveTo(QString& fileName);
+    // The document is in that file now.
+    bool savedAs(const QString& name);
     // The timer's copy, put off until the user pauses typing.
     void recoveryTick();
 
