@@ -162,22 +162,14 @@ private slots:
         QTest::addColumn<QString>("command");
         QTest::addColumn<QString>("chosen");
         QTest::addColumn<QString>("written");
-        QTest::newRow("save of a .dc0") << "old.dc0"
-                                        << "save"
-                                        << ""
-                                        << "old.dc1";
-        QTest::newRow("save prompt of a .dcl") << "old.dcl"
-                                               << "prompt"
-                                               << ""
-                                               << "old.dc1";
-        QTest::newRow("save as .dc5") << "old.dc0"
-                                      << "saveAs"
-                                      << "copy.dc5"
-                                      << "copy.dc5";
-        QTest::newRow("new document, .dc9 chosen") << ""
-                                                   << "save"
-                                                   << "new.dc9"
-                                                   << "new.dc1";
+        auto row = [](const char* name, QString opened, QString command, QString chosen,
+                      QString written) {
+            QTest::newRow(name) << opened << command << chosen << written;
+        };
+        row("save of a .dc0", "old.dc0", "save", "", "old.dc1");
+        row("save prompt of a .dcl", "old.dcl", "prompt", "", "old.dc1");
+        row("save as .dc5", "old.dc0", "saveAs", "copy.dc5", "copy.dc5");
+        row("new document, .dc9 chosen", "", "save", "new.dc9", "new.dc1");
     }
     void fileNames() {
         QFETCH(QString, opened);
@@ -187,7 +179,9 @@ private slots:
         Bench b;
         const QString old = opened.isEmpty() ? QString() : b.document(opened);
         const QByteArray before = old.isEmpty() ? QByteArray() : TestKit::readAll(old);
-        TDocumentSession& s = b.start(old);
+        TDocumentSession& s = b.start();
+        b.user.openFile = old;
+        QVERIFY(s.open());
         QCOMPARE(s.fileName(), old);
         b.type(3);
         if (!chosen.isEmpty())
