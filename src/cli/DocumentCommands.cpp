@@ -2,7 +2,7 @@
 
 #include "model/DeclClasses.h"
 #include "model/JsonIO.h"
-#include "session/DocumentLock.h"
+#include "session/DocumentSession.h"
 #include "storage/DateTime.h"
 #include "storage/SafeFile.h"
 
@@ -26,9 +26,9 @@ const QString kUsage = QStringLiteral("usage: ");
 // held while writing so that no window opens it half-way.
 void saveUnlocked(const mTDeclaration& declaration, const QString& file) {
     TDocumentLock lock;
-    if (lock.acquire(file) == TDocumentLock::Result::HeldByOther)
-        throw EUsage(TDocumentLock::lockedMessage(lock.other()));
-    declaration.SaveToFile(file);
+    const QString refused = TDocumentSession::writeLocked(declaration, file, lock);
+    if (!refused.isEmpty())
+        throw EUsage(refused);
 }
 
 // The command's output: straight into its file, or into the text of a stream

@@ -1,12 +1,11 @@
 #include "DocumentLock.h"
+#include "ProcessNames.h"
 #include "storage/SafeFile.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QMutex>
-#include <QSet>
 #include <QSysInfo>
 #include <cerrno>
 #include <csignal>
@@ -18,23 +17,9 @@ namespace {
 
 // Lock files this process holds: a lock with this process's id that is not in
 // here was left by an earlier process that had the same id.
-QMutex heldMutex;
-QSet<QString>& heldFiles() {
-    static QSet<QString> files;
+TProcessNames& heldHere() {
+    static TProcessNames files;
     return files;
-}
-
-bool heldHere(const QString& lockFile) {
-    QMutexLocker locker(&heldMutex);
-    return heldFiles().contains(lockFile);
-}
-
-void setHeldHere(const QString& lockFile, bool held) {
-    QMutexLocker locker(&heldMutex);
-    if (held)
-        heldFiles().insert(lockFile);
-    else
-        heldFiles().remove(lockFile);
 }
 
 QString userName() {
@@ -123,7 +108,7 @@ bool ownerIsLive(const TLockOwner& o, const QString& lockFile) {
         return false;
     const TLockOwner me = TLockOwner::current();
     if (o.host == me.host && o.pid == me.pid)
-        return heldHere(lockFile);
+        return heldHere().contains(lockFile);
     return true;
 }
 
@@ -208,7 +193,7 @@ TDocumentLock::Result TDocumentLock::acquire(const QString& document) {
             release();
             document_ = name;
             lockFile_ = lockFile;
-            setHeldHere(lockFile, true);
+            heldHere().set(lockFile, true);
             return Result::Taken;
         }
         const int error = errno;
@@ -243,7 +228,7 @@ void TDocumentLock::release() {
     const TLockOwner me = TLockOwner::current();
     if (o && o->pid == me.pid && o->host == me.host)
         QFile::remove(lockFile_);
-    setHeldHere(lockFile_, false);
+    heldHere().set(lockFile_, false);
     lockFile_.clear();
     document_.clear();
 }

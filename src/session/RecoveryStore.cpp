@@ -1,6 +1,7 @@
 #include "RecoveryStore.h"
 
 #include "DocumentLock.h"
+#include "ProcessNames.h"
 #include "model/DeclClasses.h"
 #include "storage/SafeFile.h"
 #include "storage/StreamDef.h"
@@ -12,7 +13,6 @@
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QSet>
 #include <QStandardPaths>
 #include <QSysInfo>
 #include <QUuid>
@@ -24,15 +24,10 @@ namespace {
 const QString kDataSuffix = QStringLiteral(".dc1");
 const QString kInfoSuffix = QStringLiteral(".json");
 
-QMutex writersMutex;
-QSet<QString>& liveWriters() {
-    static QSet<QString> ids;
+// The ids of this process's recovery writers, alive now.
+TProcessNames& liveWriters() {
+    static TProcessNames ids;
     return ids;
-}
-
-bool liveWriter(const QString& id) {
-    QMutexLocker locker(&writersMutex);
-    return liveWriters().contains(id);
 }
 
 std::optional<TRecoveryCopy> readInfo(const QString& infoPath) {
@@ -118,8 +113,9 @@ QList<TRecoveryCopy> RecoveryStore::leftovers() {
         owner.boot = c->boot;
         // This process's own copies are those of its live writers; any other with
         // its id was left by an earlier process that had the same id.
-        if (c->pid == myPid && owner.boot == TLockOwner::currentBoot() ? liveWriter(c->id)
-                                                                       : owner.alive())
+        if (c->pid == myPid && owner.boot == TLockOwner::currentBoot()
+                ? liveWriters().contains(c->id)
+                : owner.alive())
             continue;
         result << *c;
     }
@@ -149,14 +145,12 @@ TRecoveryWriter::TRecoveryWriter()
       stagingFolder_(pickStagingFolder()) {
     // One worker: the copies and their removal happen in the order asked.
     pool_.setMaxThreadCount(1);
-    QMutexLocker locker(&writersMutex);
-    liveWriters().insert(id_);
+    liveWriters().set(id_, true);
 }
 
 TRecoveryWriter::~TRecoveryWriter() {
     pool_.waitForDone();
-    QMutexLocker locker(&writersMutex);
-    liveWriters().remove(id_);
+    liveWriters().set(id_, false);
 }
 
 bool TRecoveryWriter::write(const mTDeclaration& declaration, const QString& document) {

@@ -1,0 +1,146 @@
+#include "PageNavigator.h"
+
+#include "PageButton.h"
+#include "checks/CheckAsk.h"
+#include "model/DeclClasses.h"
+#include "ui/PageFactory.h"
+
+#include <QButtonGroup>
+#include <QHBoxLayout>
+#include <QMainWindow>
+#include <QScrollArea>
+#include <QShortcut>
+#include <optional>
+
+namespace {
+
+// The page that shows the findings of a page code; private practice has none.
+std::optional<TPageId> findingPage(int pageCode) {
+    static const std::pair<int, TPageId> pages[] = {
+        {CheckPage::kConditions, TPageId::InitialData},
+        {CheckPage::kDeclarantName, TPageId::PersonInfo},
+        {CheckPage::kDeclarantAddress, TPageId::PersonInfo},
+        {CheckPage::kThirteen, TPageId::RussianIncome},
+        {CheckPage::kDividends, TPageId::RussianIncome},
+        {CheckPage::kThirtyFive, TPageId::RussianIncome},
+        {CheckPage::kThirteenNr, TPageId::RussianIncome},
+        {CheckPage::kCurrency, TPageId::ForeignIncome},
+        {CheckPage::kBusiness, TPageId::Business},
+        {CheckPage::kStandard, TPageId::Deduction},
+        {CheckPage::kProperty, TPageId::Deduction},
+    };
+    for (const auto& [code, page] : pages)
+        if (code == pageCode)
+            return page;
+    return std::nullopt;
+}
+
+} // namespace
+
+TPageNavigator::TPageNavigator(TPageHost& host, QMainWindow& window)
+    : QObject(&window), host_(host) {
+    auto* central = new QWidget(&window);
+    auto* row = new QHBoxLayout(central);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+    row->addWidget(buildColumn(window));
+    area_ = new QScrollArea(central);
+    area_->setWidgetResizable(true);
+    area_->setFrameShape(QFrame::NoFrame);
+    row->addWidget(area_, 1);
+    window.setCentralWidget(central);
+}
+
+QWidget* TPageNavigator::buildColumn(QWidget& window) {
+    auto* column = new QWidget(&window);
+    column->setObjectName(QStringLiteral("pnlPages"));
+    column->setFixedWidth(130);
+    auto* group = new QButtonGroup(column);
+    group->setExclusive(true);
+    static const char* const names[kPageCount] = {"fbInitialData",    "fbPrsonInfo",
+                                                  "fbRussianIncome",  "fbForeignIncome",
+                                                  "fbBusinessIncome", "fbDeduction"};
+    for (int i = 0; i < kPageCount; ++i) {
+        const auto id = TPageId(i);
+        auto* b = new TPageButton(column);
+        b->setObjectName(QString::fromLatin1(names[i]));
+        b->setText(PageCaption(id));
+        b->setToolTip(PageHint(id));
+        b->setGeometry(0, 75 * i, 130, 75);
+        group->addButton(b, i);
+        connect(b, &QToolButton::clicked, this, [this, id] { buttonClicked(id); });
+        // The buttons take no focus; Ctrl+1 to Ctrl+6 reach them from the keyboard.
+        auto* key = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key(Qt::Key_1 + i)), &window);
+        connect(key, &QShortcut::activated, this, [b] {
+            if (b->isEnabled() && b->isVisible())
+                b->click();
+        });
+        buttons_[i] = b;
+    }
+    return column;
+}
+
+void TPageNavigator::showPage(TPageId page) {
+    TPageBuilding building(host_);
+    TThinkingFrame* old = page_;
+    page_ = nullptr;
+    if (old) {
+        area_->takeWidget();
+        delete old;
+    }
+    page_ = CreatePage(page, host_, nullptr);
+    page_->setObjectName(QStringLiteral("currentPage"));
+    area_->setWidget(page_);
+    pageId_ = page;
+    buttons_[int(page)]->setChecked(true);
+    emit pageShown();
+}
+
+void TPageNavigator::buttonClicked(TPageId page) {
+    if (!page_) {
+        showPage(page);
+        return;
+    }
+    if (page == pageId_) {
+        buttons_[int(page)]->setChecked(true);
+        return;
+    }
+    page_->StoreToModel();
+    const int position = page_->CheckPage();
+    if (position != 0) {
+        buttons_[int(pageId_)]->setChecked(true);
+        page_->FocusField(position);
+        return;
+    }
+    showPage(page);
+    TPageBuilding building(host_);
+    page_->PageShown();
+}
+
+void TPageNavigator::showFinding(int pageCode, int position) {
+    const std::optional<TPageId> page = findingPage(pageCode);
+    if (!page)
+        return;
+    if (*page != pageId_ || !page_)
+        showPage(*page);
+    page_->ShowFinding(pageCode, position);
+}
+
+void TPageNavigator::storePage() {
+    if (page_)
+        page_->StoreToModel();
+}
+
+void TPageNavigator::dropPage() {
+    delete page_;
+    page_ = nullptr;
+}
+
+void TPageNavigator::applyEnablingRule(const mTDeclaration& declaration) {
+    const quint8 flags = declaration.incomeFlags();
+    auto enable = [this](TPageId page, bool on) { buttons_[int(page)]->setEnabled(on); };
+    enable(TPageId::RussianIncome, flags & mTDeclaration::kFlagAgents);
+    enable(TPageId::ForeignIncome, flags & mTDeclaration::kFlagCurrency);
+    enable(TPageId::Business, flags & mTDeclaration::kFlagBusiness);
+    enable(TPageId::Deduction, flags != 0 && declaration.formKind == 0);
+}
