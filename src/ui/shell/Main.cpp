@@ -637,6 +637,8 @@ void TFormMain::showFinding(int pageCode, int position) {
         page = TPageId::Business;
         break;
     case CheckPage::kStandard:
+    case CheckPage::kSocial:
+    case CheckPage::kSecurities:
     case CheckPage::kProperty:
         page = TPageId::Deduction;
         break;
