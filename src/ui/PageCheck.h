@@ -1,29 +1,42 @@
 #pragma once
 
 #include "checks/CheckAsk.h"
+#include "checks/FieldPlaces.h"
+#include "checks/SectionChecks.h"
 
 #include <QString>
 
-// One run of a page's own check through the page-check dialog: each step runs
-// only while the last answer is neither "Исправить" nor "Пропустить все"; the
-// result is the position of the step answered "Исправить", else 0.
+// One run of a page's own check through the page-check dialog: each finding is
+// asked only while the last answer is neither "Исправить" nor "Пропустить все"
+// (a finding asked after a fix, only while it is not "Пропустить все"); the
+// result is the position of the last finding answered "Исправить", else 0.
 class TPageCheckRun {
 public:
-    TPageCheckRun(CheckAsker& asker, const QString& pageName)
-        : asker_(asker), title_(QStringLiteral("Проверка: ") + pageName) {}
+    // Titled by the section's caption, as the whole-document check titles it.
+    TPageCheckRun(CheckAsker& asker, FieldArea section)
+        : asker_(asker), title_(QStringLiteral("Проверка: ") + SectionCaption(section)) {}
 
-    bool active() const { return last_ != CheckAnswer::Fix && last_ != CheckAnswer::SkipAll; }
-    // Asks when the run is still active and the problem is there.
-    void step(bool problem, const QString& message, int position) {
-        if (!active() || !problem)
-            return;
-        last_ = asker_.AskPage(title_, message, true, true);
-        if (last_ == CheckAnswer::Fix)
-            result_ = position;
+    int askEach(const CheckFindings& findings) {
+        for (const CheckFinding& f : findings)
+            ask(f);
+        return result_;
     }
-    int result() const { return result_; }
+    // The pages that stop at their first fault.
+    int askFirst(const CheckFindings& findings) {
+        if (!findings.empty())
+            ask(findings.front());
+        return result_;
+    }
 
 private:
+    void ask(const CheckFinding& f) {
+        if (last_ == CheckAnswer::SkipAll || (last_ == CheckAnswer::Fix && !f.askedAfterFix))
+            return;
+        last_ = asker_.AskPage(title_, f.message, true, true);
+        if (last_ == CheckAnswer::Fix)
+            result_ = f.position;
+    }
+
     CheckAsker& asker_;
     QString title_;
     CheckAnswer last_ = CheckAnswer::Skip;

@@ -1,6 +1,7 @@
 #include "Input13Income.h"
 
 #include "IncomeWidgets.h"
+#include "refdata/CodeLists.h"
 #include "refdata/DeductAmount.h"
 #include "ui/pickers/IncomeCodePickers.h"
 #include "ui/widgets/MaskedEdit.h"
@@ -11,32 +12,9 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
-#include <QSet>
 #include <QVBoxLayout>
 
 using namespace IncomeUi;
-
-namespace {
-
-// A non-resident's income at 30 % carries a deduction only with these codes.
-const QSet<QString> kNonResidentDeductible = {
-    QStringLiteral("2760"), QStringLiteral("2761"), QStringLiteral("2762"), QStringLiteral("2720"),
-    QStringLiteral("2730"), QStringLiteral("2740"), QStringLiteral("2770"), QStringLiteral("2790"),
-    QStringLiteral("1530"), QStringLiteral("1531"), QStringLiteral("1532"), QStringLiteral("1533"),
-    QStringLiteral("1534"), QStringLiteral("1535"), QStringLiteral("1536"), QStringLiteral("1537"),
-    QStringLiteral("1538"), QStringLiteral("1539"), QStringLiteral("1541")};
-
-// Securities expenses may exceed the income of the operation.
-const QSet<QString> kSecuritiesIncome = {
-    QStringLiteral("1530"), QStringLiteral("1531"), QStringLiteral("1532"), QStringLiteral("1533"),
-    QStringLiteral("1535"), QStringLiteral("1536"), QStringLiteral("1537"), QStringLiteral("1538"),
-    QStringLiteral("1539"), QStringLiteral("1541")};
-const QSet<QString> kSecuritiesExpense = {
-    QStringLiteral("201"), QStringLiteral("202"), QStringLiteral("203"),
-    QStringLiteral("206"), QStringLiteral("207"), QStringLiteral("211"),
-    QStringLiteral("213"), QStringLiteral("215"), QStringLiteral("620")};
-
-} // namespace
 
 TfmInput13Income::TfmInput13Income(QWidget* parent, CheckAsker& asker, Mode mode)
     : QDialog(parent), asker_(asker), mode_(mode), dict_(LoadIncomeDict()) {
@@ -118,7 +96,7 @@ void TfmInput13Income::takeIncome(const QString& code, const QString& name, bool
     meSubtractSum->loadText(QString());
     meSubtractSum->setVisible(true);
     setDeductionPart(hasDeductions &&
-                     (mode_ != Mode::NonResident || kNonResidentDeductible.contains(code)));
+                     (mode_ != Mode::NonResident || NonResidentDeductible(code.toInt())));
     if (mode_ != Mode::NonResident)
         mePropSale->setEnabled(true);
 }
@@ -245,8 +223,8 @@ int TfmInput13Income::checkRow() {
     if (deductionPart_ && deduction_ && deduction_->visible && deduction_->enabled && amount) {
         const QString exceeds = QStringLiteral("Сумма вычета превышает сумму дохода");
         if (income) {
-            const bool mayExceed = kSecuritiesIncome.contains(incomeCode_) &&
-                                   kSecuritiesExpense.contains(deduction_->code);
+            const bool mayExceed = IsSecuritiesIncome(incomeCode_.toInt()) &&
+                                   IsSecuritiesExpense(deduction_->code.toInt());
             run.step(*amount > *income && !mayExceed, exceeds, 4, false);
         } else {
             run.step(true, exceeds, 2, false);
