@@ -15,6 +15,11 @@ public:
         if (problem)
             list_.push_back({message, position, askedAfterFix});
     }
+    // An entry dialog's finding that cannot be skipped.
+    void addUnskippable(bool problem, const QString& message, int position) {
+        if (problem)
+            list_.push_back({message, position, false, false});
+    }
     CheckFindings take() { return std::move(list_); }
 
 private:

@@ -18,6 +18,8 @@ struct CheckFinding {
     int position = 0;
     // Asked by the page even after an earlier finding was answered "Исправить".
     bool askedAfterFix = false;
+    // "Пропустить" offered; an entry dialog withholds it for some findings.
+    bool skipOffered = true;
 };
 using CheckFindings = std::vector<CheckFinding>;
 

@@ -6,6 +6,10 @@
 
 #include <QString>
 
+// The two ways the page-check dialog runs over the findings of src/checks: a
+// page's check when the user leaves it, and an entry dialog's when "Да" is
+// pressed. The rules and messages are all in src/checks.
+
 // One run of a page's own check through the page-check dialog: each finding is
 // asked only while the last answer is neither "Исправить" nor "Пропустить все"
 // (a finding asked after a fix, only while it is not "Пропустить все"); the
@@ -40,5 +44,37 @@ private:
     CheckAsker& asker_;
     QString title_;
     CheckAnswer last_ = CheckAnswer::Skip;
+    int result_ = 0;
+};
+
+// One run of an entry dialog's own check: each finding is asked only while no
+// answer was "Исправить" (or "Пропустить все", where offered); a finding that
+// withholds "Пропустить" withholds it for the rest of the run. Closing the
+// dialog counts as skipping. The result is the position answered "Исправить",
+// else 0.
+class TDialogCheckRun {
+public:
+    TDialogCheckRun(CheckAsker& asker, const QString& title, bool skipAllOffered = false)
+        : asker_(asker), title_(QStringLiteral("Проверка: ") + title), skipAll_(skipAllOffered) {}
+
+    int askEach(const CheckFindings& findings) {
+        for (const CheckFinding& f : findings) {
+            if (result_ != 0 || skippedAll_)
+                break;
+            skip_ = skip_ && f.skipOffered;
+            const CheckAnswer a = asker_.AskPage(title_, f.message, skip_, skipAll_ && skip_);
+            if (a == CheckAnswer::Fix)
+                result_ = f.position;
+            skippedAll_ = a == CheckAnswer::SkipAll;
+        }
+        return result_;
+    }
+
+private:
+    CheckAsker& asker_;
+    QString title_;
+    bool skipAll_;
+    bool skip_ = true;
+    bool skippedAll_ = false;
     int result_ = 0;
 };

@@ -1,5 +1,6 @@
 #include "SampleDeclaration.h"
 #include "checks/DocumentCheck.h"
+#include "checks/EntryChecks.h"
 #include "checks/SectionChecks.h"
 
 #include <QtTest>
@@ -16,7 +17,8 @@ QStringList lines(const CheckFindings& found) {
     QStringList out;
     for (const CheckFinding& f : found)
         out << QString::number(f.position) + QLatin1Char('|') + f.message +
-                   (f.askedAfterFix ? QStringLiteral("|after fix") : QString());
+                   (f.askedAfterFix ? QStringLiteral("|after fix") : QString()) +
+                   (f.skipOffered ? QString() : QStringLiteral("|no skip"));
     return out;
 }
 
@@ -73,6 +75,7 @@ private slots:
     void pageAndDocument();
     void deductionFindingsOpenTheirSubPage_data();
     void deductionFindingsOpenTheirSubPage();
+    void entryDialogs();
 };
 
 void TestSectionChecks::pageAndDocument_data() {
@@ -220,6 +223,52 @@ void TestSectionChecks::deductionFindingsOpenTheirSubPage() {
     QCOMPARE(r.targetPage, quint16(page));
     QCOMPARE(r.targetField, qint16(position));
     QCOMPARE(r.caption, caption);
+}
+
+// The entry dialogs' checks, on what a dialog holds; where the 13 % row and the
+// 35 % income differ.
+void TestSectionChecks::entryDialogs() {
+    const QString exceeds = QStringLiteral("Сумма вычета превышает сумму дохода|no skip");
+    IncomeEntry securities;
+    securities.incomeCode = 1530;
+    securities.income = m("100");
+    securities.deductionPart = securities.deductionChosen = securities.deductionTyped = true;
+    securities.deductionCode = 201;
+    securities.deduction = m("150");
+    QCOMPARE(lines(CheckIncomeRow(securities)), QStringList{});
+    QCOMPARE(lines(CheckThirtyFiveIncome(securities)), QStringList{"7|" + exceeds});
+    securities.incomeCode = 1010;
+    QCOMPARE(lines(CheckIncomeRow(securities)), QStringList{"4|" + exceeds});
+
+    IncomeEntry empty;
+    empty.deductionPart = true;
+    empty.withheld = m("10");
+    QCOMPARE(lines(CheckIncomeRow(empty)),
+             (QStringList{"1|Не выбран доход", "1|Не указана сумма дохода|no skip",
+                          "3|Не выбран вычет"}));
+    // The withheld tax is looked at only with a typed deduction.
+    QCOMPARE(lines(CheckThirtyFiveIncome(empty)),
+             (QStringList{"9|Не выбран доход|no skip", "9|Не указана сумма дохода|no skip",
+                          "6|Не выбран вычет"}));
+    IncomeEntry noIncome = securities;
+    noIncome.income.reset();
+    noIncome.withheld = m("10");
+    QCOMPARE(lines(CheckThirtyFiveIncome(noIncome)),
+             (QStringList{"5|Не указана сумма дохода|no skip", "5|" + exceeds,
+                          "5|Удержанная сумма превышает сумму дохода"}));
+
+    const QString below = QStringLiteral("Сумма дивидендов меньше суммы удержанного налога");
+    QCOMPARE(lines(CheckDividends(m("100"), m("100"), m("200"))), QStringList{"6|" + below});
+    QCOMPARE(lines(CheckDividends(std::nullopt, m("100"), Money())), QStringList{"7|" + below});
+    QCOMPARE(lines(CheckDividends(std::nullopt, Money(), Money())), QStringList{});
+
+    QCOMPARE(lines(CheckPensionContract(QStringLiteral(" "), m("20000"), m("25000"))),
+             (QStringList{"5|Введите номер договора|no skip",
+                          "6|Сумма взносов меньше суммы предоставленного вычета|no skip"}));
+    QCOMPARE(lines(CheckPensionContract(QStringLiteral("17"), m("20000"), m("20000"))),
+             QStringList{});
+    QCOMPARE(lines(CheckSourceCountry(QStringLiteral(" "))),
+             QStringList{"1|Не выбран код страны|no skip"});
 }
 
 QTEST_GUILESS_MAIN(TestSectionChecks)

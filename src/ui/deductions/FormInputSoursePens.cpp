@@ -1,8 +1,10 @@
 #include "FormInputSoursePens.h"
 
 #include "DeductKit.h"
+#include "checks/EntryChecks.h"
 #include "checks/PrimaryCheck.h"
 #include "model/DeductionClasses.h"
+#include "ui/PageCheck.h"
 #include "ui/widgets/DateEdit.h"
 
 #include <QButtonGroup>
@@ -153,20 +155,17 @@ bool TfmInputSoursePens::checkContract() {
     default:
         break;
     }
-    const QString title = QStringLiteral("Проверка: ") + kTitle;
-    if (meNomDog->text().trimmed().isEmpty() &&
-        asker_.AskPage(title, QStringLiteral("Введите номер договора"), false, false) ==
-            CheckAnswer::Fix) {
+    switch (TDialogCheckRun(asker_, kTitle)
+                .askEach(CheckPensionContract(meNomDog->text(), meVZSum->money(), meNA->money()))) {
+    case PensionField::kNumber:
         meNomDog->setFocus();
         return false;
-    }
-    if (meNA->money() > meVZSum->money() &&
-        asker_.AskPage(title, QStringLiteral("Сумма взносов меньше суммы предоставленного вычета"),
-                       false, false) == CheckAnswer::Fix) {
+    case PensionField::kPaid:
         meVZSum->setFocus();
         return false;
+    default:
+        return true;
     }
-    return true;
 }
 
 // Enter presses "Да" and so runs the same checks: a contract is never taken

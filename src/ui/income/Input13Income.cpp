@@ -1,8 +1,10 @@
 #include "Input13Income.h"
 
 #include "IncomeWidgets.h"
+#include "checks/EntryChecks.h"
 #include "refdata/CodeLists.h"
 #include "refdata/DeductAmount.h"
+#include "ui/PageCheck.h"
 #include "ui/pickers/IncomeCodePickers.h"
 #include "ui/widgets/MaskedEdit.h"
 
@@ -210,27 +212,21 @@ mTThirteenPercent::IncomeRow TfmInput13Income::row() const {
 
 int TfmInput13Income::checkRow() {
     monthFinished();
-    TDialogCheckRun run(asker_,
-                        mode_ == Mode::HighlyQualified
-                            ? QStringLiteral("Доходы нерезедентов, облагаемые по ставке 13%")
-                            : QStringLiteral("Доходы, облагаемые по ставке 13%"));
-    const bool coded = !incomeCode_.isEmpty();
-    const std::optional<Money> income = fieldAmount(meIncomeSum);
-    run.step(!coded, QStringLiteral("Не выбран доход"), 1);
-    run.step(!income, QStringLiteral("Не указана сумма дохода"), coded ? 2 : 1, false);
-    run.step(deductionPart_ && !deduction_, QStringLiteral("Не выбран вычет"), 3);
-    const std::optional<Money> amount = fieldAmount(meSubtractSum);
-    if (deductionPart_ && deduction_ && deduction_->visible && deduction_->enabled && amount) {
-        const QString exceeds = QStringLiteral("Сумма вычета превышает сумму дохода");
-        if (income) {
-            const bool mayExceed = IsSecuritiesIncome(incomeCode_.toInt()) &&
-                                   IsSecuritiesExpense(deduction_->code.toInt());
-            run.step(*amount > *income && !mayExceed, exceeds, 4, false);
-        } else {
-            run.step(true, exceeds, 2, false);
-        }
+    IncomeEntry e;
+    e.incomeCode = incomeCode_.toInt();
+    e.income = fieldAmount(meIncomeSum);
+    e.deductionPart = deductionPart_;
+    e.deductionChosen = deduction_.has_value();
+    if (deduction_) {
+        e.deductionCode = deduction_->code.toInt();
+        e.deductionTyped = deduction_->visible && deduction_->enabled;
     }
-    return run.result();
+    e.deduction = fieldAmount(meSubtractSum);
+    return TDialogCheckRun(asker_,
+                           mode_ == Mode::HighlyQualified
+                               ? QStringLiteral("Доходы нерезедентов, облагаемые по ставке 13%")
+                               : QStringLiteral("Доходы, облагаемые по ставке 13%"))
+        .askEach(CheckIncomeRow(e));
 }
 
 void TfmInput13Income::focusPosition(int position) {
