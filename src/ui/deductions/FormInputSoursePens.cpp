@@ -6,6 +6,7 @@
 #include "model/DeductionClasses.h"
 #include "ui/PageCheck.h"
 #include "ui/widgets/DateEdit.h"
+#include "ui/widgets/WidgetKit.h"
 
 #include <QButtonGroup>
 #include <QGridLayout>
@@ -140,32 +141,20 @@ void TfmInputSoursePens::store(mTPens& c) const {
 }
 
 bool TfmInputSoursePens::checkContract() {
-    const int field = CheckOrganisationSource(asker_, kTitle, meSourseName->text(), kFixedOkato,
-                                              meKPP->text(), meINN->text());
-    switch (field) {
-    case SourceField::kName:
-        meSourseName->setFocus();
-        return false;
-    case SourceField::kInn:
-        meINN->setFocus();
-        return false;
-    case SourceField::kKpp:
-        meKPP->setFocus();
-        return false;
-    default:
-        break;
-    }
-    switch (TDialogCheckRun(asker_, kTitle)
-                .askEach(CheckPensionContract(meNomDog->text(), meVZSum->money(), meNA->money()))) {
-    case PensionField::kNumber:
-        meNomDog->setFocus();
-        return false;
-    case PensionField::kPaid:
-        meVZSum->setFocus();
-        return false;
-    default:
-        return true;
-    }
+    // The fixed OKATO always passes the source check.
+    int position = CheckOrganisationSource(asker_, kTitle, meSourseName->text(), kFixedOkato,
+                                           meKPP->text(), meINN->text());
+    if (position == SourceField::kNone)
+        position =
+            TDialogCheckRun(asker_, kTitle)
+                .askEach(CheckPensionContract(meNomDog->text(), meVZSum->money(), meNA->money()));
+    if (QWidget* field = WidgetKit::fieldAt(position, {{SourceField::kName, meSourseName},
+                                                       {SourceField::kInn, meINN},
+                                                       {SourceField::kKpp, meKPP},
+                                                       {PensionField::kNumber, meNomDog},
+                                                       {PensionField::kPaid, meVZSum}}))
+        field->setFocus();
+    return position == SourceField::kNone;
 }
 
 // Enter presses "Да" and so runs the same checks: a contract is never taken
