@@ -34,6 +34,11 @@ public:
     virtual CheckAnswer AskDocument(const QString& title, const QString& message) = 0;
 };
 
+// The title of either check dialog: "Проверка: " followed by the page or group.
+inline QString CheckTitle(const QString& caption) {
+    return QStringLiteral("Проверка: ") + caption;
+}
+
 // Which page the whole-document check wants opened after "Исправить".
 namespace CheckPage {
 constexpr quint16 kConditions = 1;       // conditions page

@@ -67,7 +67,7 @@ private:
             findings_->push_back({page, qint16(position), caption, message});
             return;
         }
-        const CheckAnswer a = asker_->AskDocument(QStringLiteral("Проверка: ") + caption, message);
+        const CheckAnswer a = asker_->AskDocument(CheckTitle(caption), message);
         last_ = a;
         result_.targetPage = page;
         result_.targetField = a == CheckAnswer::Fix ? qint16(position) : qint16(-1);

@@ -18,7 +18,7 @@ class TPageCheckRun {
 public:
     // Titled by the section's caption, as the whole-document check titles it.
     TPageCheckRun(CheckAsker& asker, FieldArea section)
-        : asker_(asker), title_(QStringLiteral("Проверка: ") + SectionCaption(section)) {}
+        : asker_(asker), title_(CheckTitle(SectionCaption(section))) {}
 
     int askEach(const CheckFindings& findings) {
         for (const CheckFinding& f : findings)
@@ -55,7 +55,7 @@ private:
 class TDialogCheckRun {
 public:
     TDialogCheckRun(CheckAsker& asker, const QString& title, bool skipAllOffered = false)
-        : asker_(asker), title_(QStringLiteral("Проверка: ") + title), skipAll_(skipAllOffered) {}
+        : asker_(asker), title_(CheckTitle(title)), skipAll_(skipAllOffered) {}
 
     int askEach(const CheckFindings& findings) {
         for (const CheckFinding& f : findings) {
