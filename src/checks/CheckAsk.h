@@ -34,6 +34,11 @@ public:
     virtual CheckAnswer AskDocument(const QString& title, const QString& message) = 0;
 };
 
+// The title of either check dialog: "Проверка: " followed by the page or group.
+inline QString CheckTitle(const QString& caption) {
+    return QStringLiteral("Проверка: ") + caption;
+}
+
 // Which page the whole-document check wants opened after "Исправить".
 namespace CheckPage {
 constexpr quint16 kConditions = 1;       // conditions page
@@ -48,6 +53,8 @@ constexpr quint16 kStandard = 9;         // deductions page, standard deductions
 constexpr quint16 kProperty = 10;        // deductions page, property deduction
 constexpr quint16 kRepetit = 11;         // private practice: no page to open
 constexpr quint16 kThirteenNr = 12;      // income in the country, highly qualified specialists
+constexpr quint16 kSocial = 13;          // deductions page, social deductions
+constexpr quint16 kSecurities = 14;      // deductions page, losses on securities
 } // namespace CheckPage
 
 // Outcome of the whole-document check.

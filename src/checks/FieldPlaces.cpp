@@ -69,52 +69,83 @@ const Positions& propertyPositions() {
     return p;
 }
 
-FieldPlace single(quint16 page, const char* caption, const Positions& positions,
-                  const QString& key) {
-    return {page, QString::fromUtf8(caption), positions.value(key, 1)};
+FieldPlace single(quint16 page, FieldArea area, const Positions& positions, const QString& key) {
+    return {page, SectionCaption(area), positions.value(key, 1)};
 }
 
 // A list's element is found by its number; a value of the page outside the
 // list by the list itself.
-FieldPlace listed(quint16 page, const char* caption, int item) {
-    return {page, QString::fromUtf8(caption), item >= 0 ? item + 1 : 1};
+FieldPlace listed(quint16 page, FieldArea area, int item) {
+    return {page, SectionCaption(area), item >= 0 ? item + 1 : 1};
 }
 
 } // namespace
 
+QString SectionCaption(FieldArea area) {
+    switch (area) {
+    case FieldArea::Conditions:
+        return QStringLiteral("Задание условий");
+    case FieldArea::DeclarantName:
+    case FieldArea::DeclarantAddress:
+        return QStringLiteral("Сведения о декларанте");
+    case FieldArea::Thirteen:
+        return QStringLiteral("Доходы, облагаемые ставкой 13%");
+    case FieldArea::ThirteenNr:
+        return QStringLiteral("Доходы нерезидентов, высококвалифицированных специалистов");
+    case FieldArea::Dividends:
+        return QStringLiteral("Доходы в виде дивидендов");
+    case FieldArea::ThirtyFive:
+        return QStringLiteral("Доходы, облагаемые ставкой 35%");
+    case FieldArea::Currency:
+        return QStringLiteral("Доходы в валюте");
+    case FieldArea::Business:
+        return QStringLiteral("Доходы от предпринимательской деятельности");
+    case FieldArea::Repetit:
+        return QStringLiteral("Доходы от частной практики");
+    case FieldArea::Standard:
+        return QStringLiteral("Стандартные вычеты");
+    case FieldArea::Social:
+        return QStringLiteral("Социальные вычеты");
+    case FieldArea::Property:
+        return QStringLiteral("Имущественный налоговый вычет");
+    case FieldArea::Securities:
+        return QStringLiteral("Убытки предыдущих налоговых периодов");
+    }
+    return QString();
+}
+
 FieldPlace placeOf(const FieldFault& f) {
-    const char* declarant = "Сведения о декларанте";
     switch (f.area) {
     case FieldArea::Conditions:
-        return single(CheckPage::kConditions, "Задание условий", conditionsPositions(), f.key);
+        return single(CheckPage::kConditions, f.area, conditionsPositions(), f.key);
     case FieldArea::DeclarantName:
-        return single(CheckPage::kDeclarantName, declarant, namePositions(), f.key);
+        return single(CheckPage::kDeclarantName, f.area, namePositions(), f.key);
     case FieldArea::DeclarantAddress:
-        return single(CheckPage::kDeclarantAddress, declarant, addressPositions(), f.key);
+        return single(CheckPage::kDeclarantAddress, f.area, addressPositions(), f.key);
     case FieldArea::Thirteen:
-        return listed(CheckPage::kThirteen, "Доходы, облагаемые ставкой 13%", f.item);
+        return listed(CheckPage::kThirteen, f.area, f.item);
     case FieldArea::ThirteenNr:
-        return listed(CheckPage::kThirteenNr,
-                      "Доходы нерезидентов, высококвалифицированных специалистов", f.item);
+        return listed(CheckPage::kThirteenNr, f.area, f.item);
     case FieldArea::Dividends:
-        return listed(CheckPage::kDividends, "Доходы в виде дивидендов", f.item);
+        return listed(CheckPage::kDividends, f.area, f.item);
     case FieldArea::ThirtyFive:
-        return listed(CheckPage::kThirtyFive, "Доходы, облагаемые ставкой 35%", f.item);
+        return listed(CheckPage::kThirtyFive, f.area, f.item);
     case FieldArea::Currency:
-        return listed(CheckPage::kCurrency, "Доходы в валюте", f.item);
+        return listed(CheckPage::kCurrency, f.area, f.item);
     case FieldArea::Business:
-        return listed(CheckPage::kBusiness, "Доходы от предпринимательской деятельности", f.item);
+        return listed(CheckPage::kBusiness, f.area, f.item);
     case FieldArea::Repetit:
-        return listed(CheckPage::kRepetit, "Доходы от частной практики", f.item);
+        return listed(CheckPage::kRepetit, f.area, f.item);
+    // Each deduction on its own sub-page. The standard sub-page focuses no
+    // field; position 1 under its code is the social finding of the check.
     case FieldArea::Standard:
-        return {CheckPage::kStandard, QStringLiteral("Стандартные вычеты"), 1};
+        return {CheckPage::kStandard, SectionCaption(f.area), 2};
     case FieldArea::Social:
-        return {CheckPage::kStandard, QStringLiteral("Социальные вычеты"), 1};
+        return {CheckPage::kSocial, SectionCaption(f.area), 1};
     case FieldArea::Securities:
-        return {CheckPage::kStandard, QStringLiteral("Убытки предыдущих налоговых периодов"), 1};
+        return {CheckPage::kSecurities, SectionCaption(f.area), 1};
     case FieldArea::Property:
-        return single(CheckPage::kProperty, "Имущественный налоговый вычет", propertyPositions(),
-                      f.key);
+        return single(CheckPage::kProperty, f.area, propertyPositions(), f.key);
     }
     return {};
 }

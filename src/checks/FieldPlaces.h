@@ -14,3 +14,6 @@ struct FieldPlace {
 };
 
 FieldPlace placeOf(const FieldFault& fault);
+
+// The caption of a page section, as the check dialogs show it after "Проверка: ".
+QString SectionCaption(FieldArea area);

@@ -25,7 +25,6 @@ bool allDigits(const QString& text) {
     return true;
 }
 
-const QString kTitlePrefix = QStringLiteral("Проверка: ");
 const QString kNoName = QStringLiteral("Не заполненно поле \"Наименование источника выплаты\"");
 const QString kBadDigits = QStringLiteral("Номер ИНН введен неверно");
 const QString kNoKpp = QStringLiteral("Отсутствует КПП");
@@ -37,7 +36,7 @@ const QString kOrgInnLength = QStringLiteral("Длинна ИНН для юрл�
 class SourceRun {
 public:
     SourceRun(CheckAsker& asker, const QString& title, bool skipOffered)
-        : asker_(asker), title_(kTitlePrefix + title), skipOffered_(skipOffered) {}
+        : asker_(asker), title_(CheckTitle(title)), skipOffered_(skipOffered) {}
 
     // A further step runs only while the user has neither chosen a field to fix
     // nor asked to skip the rest.

@@ -29,6 +29,12 @@ std::optional<Money> computed(const DeductCodeItem& d, std::optional<Money> inco
 
 } // namespace
 
+Money DeductionFollowingIncome(const DeductCodeItem& deduction, Money income) {
+    if (deduction.stav != 0)
+        return capped(deduction, RateProduct(income, deduction.stav, RateRounding::Kopecks));
+    return deduction.equivalent ? capped(deduction, income) : Money();
+}
+
 DeductAmountState ApplyDeductRules(const DeductCodeItem& deduction, DeductEvent event,
                                    std::optional<Money> income, std::optional<Money> amount) {
     DeductAmountState state;

@@ -22,3 +22,8 @@ struct DeductAmountState {
 // dialog shows the result amount in its shortest decimal form.
 DeductAmountState ApplyDeductRules(const DeductCodeItem& deduction, DeductEvent event,
                                    std::optional<Money> income, std::optional<Money> amount);
+
+// The foreign-income page sets the amount anew whenever the income in roubles
+// changes: the norm percent of it, or all of it where the amount follows the
+// income, else 0; never above the limit.
+Money DeductionFollowingIncome(const DeductCodeItem& deduction, Money income);

@@ -290,6 +290,48 @@ private slots:
         if (s.amount)
             QCOMPARE(s.amount->toString(), expected);
     }
+
+    // The foreign-income page's rule: the amount follows every change of the
+    // income, a typed one included.
+    void followingIncome_data() {
+        QTest::addColumn<QString>("income");
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<QString>("roubles");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("501 follows income") << "2720"
+                                            << "501"
+                                            << "3000"
+                                            << "3000";
+        QTest::newRow("501 limited") << "2720"
+                                     << "501"
+                                     << "9000"
+                                     << "4000";
+        QTest::newRow("405 norm 20%") << "2201"
+                                      << "405"
+                                      << "100000"
+                                      << "20000";
+        QTest::newRow("405 norm half a kopeck up") << "2201"
+                                                   << "405"
+                                                   << "0.025"
+                                                   << "0.01";
+        QTest::newRow("901 follows up to its limit") << "1510"
+                                                     << "901"
+                                                     << "2500000"
+                                                     << "1000000";
+        QTest::newRow("903 neither: 0") << "1510"
+                                        << "903"
+                                        << "2500000"
+                                        << "0";
+    }
+    void followingIncome() {
+        QFETCH(QString, income);
+        QFETCH(QString, code);
+        QFETCH(QString, roubles);
+        QFETCH(QString, expected);
+        QCOMPARE(
+            DeductionFollowingIncome(deduction(income, code), rub(qPrintable(roubles))).toString(),
+            expected);
+    }
 };
 
 QTEST_GUILESS_MAIN(TestIncomeDict)

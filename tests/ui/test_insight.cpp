@@ -174,7 +174,9 @@ void TestInsight::restingOnAPageKeepsTheDocumentSaved() {
                                              {CheckPage::kCurrency, TPageId::ForeignIncome},
                                              {CheckPage::kBusiness, TPageId::Business},
                                              {CheckPage::kStandard, TPageId::Deduction},
-                                             {CheckPage::kProperty, TPageId::Deduction}};
+                                             {CheckPage::kProperty, TPageId::Deduction},
+                                             {CheckPage::kSocial, TPageId::Deduction},
+                                             {CheckPage::kSecurities, TPageId::Deduction}};
     for (const auto& [code, page] : pages) {
         f.showCheckFinding(code, 0);
         QCOMPARE(f.currentPageId(), page);

@@ -1,11 +1,11 @@
 #include "FrameBusinessNew.h"
 
 #include "InputBusinessIncome.h"
-#include "calc/RateMath.h"
-#include "checks/CheckAsk.h"
 #include "dialogs/Dialogs.h"
+#include "model/BusinessNorm.h"
 #include "model/DeclClasses.h"
 #include "storage/DateTime.h"
+#include "ui/PageCheck.h"
 #include "ui/widgets/MaskedEdit.h"
 #include "ui/widgets/WidgetKit.h"
 
@@ -281,9 +281,8 @@ void TfrBusinessNew::showExpenseGroup() {
 void TfrBusinessNew::recomputeNorm() {
     if (loading_)
         return;
-    Panel5->setText(MaskedEdit1->text().isEmpty()
-                        ? QStringLiteral("0")
-                        : shortest(RateProduct(MaskedEdit1->money(), 20, RateRounding::Kopecks)));
+    normFollowsIncome_ = true;
+    Panel5->setText(shortest(BusinessExpenseNorm(MaskedEdit1->money())));
 }
 
 void TfrBusinessNew::PageShown() {
@@ -320,6 +319,7 @@ void TfrBusinessNew::loadRecord(int index) {
     showMoney(MaskedEdit6, b.labourContractExpenses);
     showMoney(MaskedEdit7, b.otherExpenses);
     Panel5->setText(shortest(b.unconfirmedExpenses));
+    normFollowsIncome_ = false;
     loading_ = was;
 }
 
@@ -338,8 +338,8 @@ void TfrBusinessNew::storeRecord(int index) {
         b.otherExpenses = MaskedEdit7->money();
     } else {
         b.hasConfirmedExpenses = 0;
-        b.unconfirmedExpenses =
-            Money::parse(Panel5->text(), TMaskedEdit::decimalSeparator()).value_or(Money());
+        if (normFollowsIncome_)
+            b.unconfirmedExpenses = BusinessExpenseNorm(b.income);
     }
 }
 
@@ -417,48 +417,9 @@ void TfrBusinessNew::deleteActivity() {
 }
 
 int TfrBusinessNew::CheckPage() {
-    const mTDeclaration& d = declaration();
-    const QString title = QStringLiteral("Проверка: Доходы от предпринимательской деятельности");
-    CheckAnswer last = CheckAnswer::Skip;
-    int result = 0;
-    // True when the walk ends ("Пропустить все").
-    const auto ask = [&](const QString& message, int position) {
-        last = host().checkAsker().AskPage(title, message, true, true);
-        if (last == CheckAnswer::Fix)
-            result = position;
-        return last == CheckAnswer::SkipAll;
-    };
-    const auto text = [](Money m) { return m.toString(TMaskedEdit::decimalSeparator()); };
-    for (int i = 0; i < d.businessActivities.Count(); ++i) {
-        const mTBusinessNew& b = d.businessActivities.Get(i);
-        const bool confirmed = b.hasConfirmedExpenses != 0;
-        if (confirmed != (d.businessActivities.Get(0).hasConfirmedExpenses != 0) &&
-            ask(QStringLiteral("Нельзя одновременно пользоваться и подтвержденными расходами и "
-                               "нормативом 20%."),
-                i + 1))
-            return result;
-        if (!confirmed || last == CheckAnswer::Fix)
-            continue;
-        if (b.labourExpenses < b.labourContractExpenses &&
-            ask(QStringLiteral("Расходы по оплате трудовых договоров(") +
-                    text(b.labourContractExpenses) +
-                    QStringLiteral(") превышают сумму расходов на оплату труда (") +
-                    text(b.labourExpenses) + QStringLiteral(")"),
-                i + 1))
-            return result;
-        if (last == CheckAnswer::Fix)
-            continue;
-        const Money parts =
-            b.depreciation + b.materialExpenses + b.labourExpenses + b.otherExpenses;
-        if (b.expensesTotal != parts &&
-            ask(QStringLiteral("Общие расходы (") + text(b.expensesTotal) +
-                    QStringLiteral(") не совпадают с суммой расходов материальных, на оплату "
-                                   "труда, прочих и амортизационных отчислений (") +
-                    text(parts) + QStringLiteral(")"),
-                i + 1))
-            return result;
-    }
-    return result;
+    return TPageCheckRun(host().checkAsker(), FieldArea::Business)
+        .askEach(CheckBusinessActivities(declaration(), CheckFor::Page,
+                                         TMaskedEdit::decimalSeparator()));
 }
 
 void TfrBusinessNew::FocusField(int position) {

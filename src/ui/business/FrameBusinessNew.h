@@ -69,4 +69,7 @@ private:
     QList<QWidget*> declarationFields_;
     int selected_ = -1;
     bool loading_ = false;
+    // The record's stored norm stays as loaded until its income is edited or
+    // its box clicked; from then on the norm is the income's.
+    bool normFollowsIncome_ = false;
 };

@@ -439,16 +439,8 @@ void TfrInitialData::StoreToModel() {
 }
 
 int TfrInitialData::CheckPage() {
-    const mTDeclaration& d = declaration();
-    TPageCheckRun run(host().checkAsker(), kPageName);
-    run.step(d.inspectionCode.isEmpty(), QStringLiteral("Не введен номер инспекции"), 1);
-    run.step(d.signerKind != 0 && d.representativeName.trimmed().isEmpty(),
-             QStringLiteral("Не указаны ФИО подписанта-представителя"), 3);
-    run.step(d.signerKind != 0 && d.representativeDocument.trimmed().isEmpty(),
-             QStringLiteral("Не указан документ, подтверждающий полномочия представителя"), 4);
-    run.step(d.signerKind == 2 && d.representativeOrgName.trimmed().isEmpty(),
-             QStringLiteral("Не указано наименование Юр.лица-представителя"), 5);
-    return run.result();
+    return TPageCheckRun(host().checkAsker(), FieldArea::Conditions)
+        .askEach(CheckConditions(declaration()));
 }
 
 void TfrInitialData::FocusField(int position) {

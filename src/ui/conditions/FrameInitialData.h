@@ -14,8 +14,6 @@ class TMaskedEdit;
 class TfrInitialData : public TThinkingFrame {
     Q_OBJECT
 public:
-    static inline const QString kPageName = QStringLiteral("Задание условий");
-
     TfrInitialData(TPageHost& host, QWidget* parent);
 
     void StoreToModel() override;

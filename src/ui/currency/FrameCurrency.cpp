@@ -1,9 +1,9 @@
 #include "FrameCurrency.h"
 
 #include "InputCurrencySourseIncome.h"
-#include "calc/RateMath.h"
 #include "dialogs/Dialogs.h"
 #include "model/DeclClasses.h"
+#include "refdata/DeductAmount.h"
 #include "refdata/Directories.h"
 #include "storage/DateTime.h"
 #include "ui/PageCheck.h"
@@ -66,12 +66,6 @@ void showNumber(TMaskedEdit* e, qint64 value) {
 
 qint32 unitsOf(const TMaskedEdit* e) {
     return e->text().toInt();
-}
-
-// Deductions whose amount may stay 0 at the check.
-bool deductionMayBeZero(int incomeCode) {
-    static const QList<int> codes{1530, 1531, 1532, 1533, 1535, 1536, 1537, 1538, 1539, 1541};
-    return codes.contains(incomeCode);
 }
 
 } // namespace
@@ -355,9 +349,8 @@ void TfrCurrency::loadRecord(int index) {
     incomeRate_ = c.incomeRate;
     incomeName_ = c.incomeName;
     incomeHasDeductions_ = false;
-    deductStav_ = c.deductionRate;
-    deductMax_ = Money();
-    deductEquivalent_ = false;
+    deduct_ = DeductCodeItem();
+    deduct_.stav = c.deductionRate;
     meSubtractSum->setVisible(true);
     lbSubtractSum_->setVisible(true);
     meSubtractSum->setReadOnly(false);
@@ -400,7 +393,7 @@ void TfrCurrency::loadRecord(int index) {
     showIncomeRoubles();
     recomputeTax();
     // A typed amount is the user's: only a computed one follows the income on loading.
-    if (deductStav_ != 0 || deductEquivalent_)
+    if (deduct_.stav != 0 || deduct_.equivalent)
         applyDeductRule();
 }
 
@@ -428,9 +421,7 @@ void TfrCurrency::applyDeduction(const DeductCodeItem& d) {
     meSubtractSum->setVisible(d.visible);
     lbSubtractSum_->setVisible(d.visible);
     meSubtractSum->setReadOnly(!d.enabled);
-    deductStav_ = d.stav;
-    deductMax_ = d.maxSum;
-    deductEquivalent_ = d.equivalent;
+    deduct_ = d;
 }
 
 void TfrCurrency::storeRecord(int index) {
@@ -451,7 +442,7 @@ void TfrCurrency::storeRecord(int index) {
     c.deductionAmount = meSubtractSum->money();
     c.incomeRate = incomeRate_;
     c.incomeName = incomeName_;
-    c.deductionRate = deductStav_;
+    c.deductionRate = deduct_.stav;
 }
 
 void TfrCurrency::StoreToModel() {
@@ -535,11 +526,15 @@ void TfrCurrency::RatesReloaded() {
     }
 }
 
+Money TfrCurrency::incomeRoubles() const {
+    if (pnlIncomeCod->text().isEmpty())
+        return Money();
+    return mTCurrencyIncome::ToRubles(meIncomeCurrencySum->money(), unitsOf(meCurrencyUnits),
+                                      meCurrencyExchange->money());
+}
+
 bool TfrCurrency::showIncomeRoubles() {
-    QString text;
-    if (!pnlIncomeCod->text().isEmpty())
-        text = shortest(mTCurrencyIncome::ToRubles(
-            meIncomeCurrencySum->money(), unitsOf(meCurrencyUnits), meCurrencyExchange->money()));
+    const QString text = pnlIncomeCod->text().isEmpty() ? QString() : shortest(incomeRoubles());
     if (text == pnlIncomeRublSum->text())
         return false;
     pnlIncomeRublSum->setText(text);
@@ -562,16 +557,7 @@ void TfrCurrency::recomputeTax() {
 void TfrCurrency::applyDeductRule() {
     if (!incomeHasDeductions_ || pnlSubtractCod->text().isEmpty())
         return;
-    const Money rub =
-        Money::parse(pnlIncomeRublSum->text(), TMaskedEdit::decimalSeparator()).value_or(Money());
-    Money amount;
-    if (deductStav_ != 0)
-        amount = RateProduct(rub, deductStav_, RateRounding::Kopecks);
-    else if (deductEquivalent_)
-        amount = rub;
-    if (!deductMax_.isZero() && amount > deductMax_)
-        amount = deductMax_;
-    meSubtractSum->loadText(shortest(amount));
+    meSubtractSum->loadText(shortest(DeductionFollowingIncome(deduct_, incomeRoubles())));
 }
 
 void TfrCurrency::pickIncomeCode() {
@@ -588,9 +574,7 @@ void TfrCurrency::pickIncomeCode() {
         return;
     const IncomeCodeItem& income = incomes_.at(FindCodeRow(rows, chosen->code));
     contentChanged();
-    deductStav_ = 0;
-    deductMax_ = Money();
-    deductEquivalent_ = false;
+    deduct_ = DeductCodeItem();
     incomeRate_ = income.stav;
     incomeName_ = income.name;
     incomeHasDeductions_ = income.hasDeductions;
@@ -694,28 +678,8 @@ void TfrCurrency::deleteSource() {
 }
 
 int TfrCurrency::CheckPage() {
-    const mTDeclaration& d = declaration();
-    for (int i = 0; i < d.currencyIncomes.Count(); ++i) {
-        const mTCurrencyIncome& c = d.currencyIncomes.Get(i);
-        QString message;
-        if (c.currencyCode.isEmpty())
-            message = QStringLiteral("По данному источнику выплаты не указан код валюты");
-        else if (c.unitsOnIncomeDate == 0 || c.rateOnIncomeDate.isZero())
-            message = QStringLiteral("По данному источнику выплаты не указан курс валюты");
-        else if (c.incomeCode == 0)
-            message = QStringLiteral("По данному источнику выплаты не указан код дохода");
-        else if (c.incomeInCurrency.isZero())
-            message = QStringLiteral("По данному источнику выплаты не указана сумма дохода");
-        else if (c.deductionCode != 0 && !deductionMayBeZero(c.incomeCode) &&
-                 c.deductionAmount.isZero())
-            message = QStringLiteral("По данному источнику выплаты не указана сумма вычета");
-        if (message.isEmpty())
-            continue;
-        TPageCheckRun run(host().checkAsker(), QStringLiteral("Доходы в валюте"));
-        run.step(true, message, i + 1);
-        return run.result();
-    }
-    return 0;
+    return TPageCheckRun(host().checkAsker(), FieldArea::Currency)
+        .askFirst(CheckCurrencyIncomes(declaration(), CheckFor::Page));
 }
 
 void TfrCurrency::FocusField(int position) {

@@ -78,6 +78,8 @@ private:
     void applyAutoRate();
     void setRateFieldsReadOnly(bool readOnly);
     // The income in roubles shown; true when the text changed.
+    // The income in roubles by the rate of its date; 0 until an income code is chosen.
+    Money incomeRoubles() const;
     bool showIncomeRoubles();
     void recomputeIncome();
     void recomputeTax();
@@ -100,8 +102,7 @@ private:
     int incomeRate_ = 0;
     QString incomeName_;
     bool incomeHasDeductions_ = false;
-    int deductStav_ = 0;
-    Money deductMax_;
-    bool deductEquivalent_ = false;
+    // The deduction's percent, limit and whether it follows the income.
+    DeductCodeItem deduct_;
     const Currency* currency_ = nullptr;
 };

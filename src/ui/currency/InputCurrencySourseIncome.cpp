@@ -1,7 +1,8 @@
 #include "InputCurrencySourseIncome.h"
 
-#include "checks/CheckAsk.h"
+#include "checks/EntryChecks.h"
 #include "ui/MyFrame.h"
+#include "ui/PageCheck.h"
 #include "ui/pickers/DirectoryPickers.h"
 #include "ui/widgets/MaskedEdit.h"
 
@@ -66,15 +67,12 @@ void TfmInputCurrencySourseIncome::keyPressEvent(QKeyEvent* event) {
 }
 
 void TfmInputCurrencySourseIncome::tryAccept(bool fromButton) {
-    if (meGos->text().trimmed().isEmpty()) {
-        const CheckAnswer answer =
-            host_.checkAsker().AskPage(QStringLiteral("Проверка: Источник дохода"),
-                                       QStringLiteral("Не выбран код страны"), false, false);
-        if (answer == CheckAnswer::Fix) {
-            if (fromButton)
-                pickCountry();
-            return;
-        }
+    const CheckFindings found = CheckSourceCountry(meGos->text());
+    if (TDialogCheckRun(host_.checkAsker(), QStringLiteral("Источник дохода")).askEach(found) !=
+        0) {
+        if (fromButton)
+            pickCountry();
+        return;
     }
     accept();
 }

@@ -159,17 +159,8 @@ void TfrPersonAddress::StoreToModel() {
 }
 
 int TfrPersonAddress::CheckPage() {
-    const mTDeclaration& d = declaration();
-    const mTPersonInformation& p = d.person;
-    TPageCheckRun run(host().checkAsker(), kPageName);
-    run.step(p.regionCode == 0, QStringLiteral("Не указан регион постоянного местожительства"), 2);
-    run.step(p.locality.isEmpty() && p.street.isEmpty(),
-             QStringLiteral("Не указан населенный пункт (село, поселок) или улица (проспект, "
-                            "переулок)"),
-             5);
-    run.step(d.formKind != 2 && p.okato.trimmed().size() < 11,
-             QStringLiteral("Не введен код ОКАТО (11 символов)"), 4);
-    return run.result();
+    return TPageCheckRun(host().checkAsker(), FieldArea::DeclarantAddress)
+        .askEach(CheckDeclarantAddress(declaration(), CheckFor::Page));
 }
 
 void TfrPersonAddress::FocusField(int position) {

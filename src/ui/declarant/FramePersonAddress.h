@@ -12,8 +12,6 @@ class TMaskedEdit;
 class TfrPersonAddress : public TThinkingFrame {
     Q_OBJECT
 public:
-    static inline const QString kPageName = QStringLiteral("Сведения о декларанте");
-
     TfrPersonAddress(TPageHost& host, QWidget* parent);
 
     void StoreToModel() override;

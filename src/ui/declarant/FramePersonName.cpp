@@ -1,8 +1,6 @@
 #include "FramePersonName.h"
 
-#include "checks/PrimaryCheck.h"
 #include "model/DeclClasses.h"
-#include "storage/DateTime.h"
 #include "ui/PageCheck.h"
 #include "ui/pickers/CodeTablePickers.h"
 #include "ui/pickers/DirectoryPickers.h"
@@ -305,44 +303,8 @@ void TfrPersonNaim::StoreToModel() {
 }
 
 int TfrPersonNaim::CheckPage() {
-    const mTDeclaration& d = declaration();
-    const mTPersonInformation& p = d.person;
-    TPageCheckRun run(host().checkAsker(), kPageName);
-    run.step(p.surname.isEmpty(), QStringLiteral("Не введена фамилия"), 1);
-    run.step(p.firstName.isEmpty(), QStringLiteral("Не введено имя"), 2);
-    const InnOutcome inn = CheckInn(p.inn, InnKind::PersonInn);
-    run.step(inn == InnOutcome::WrongLengthPerson,
-             QStringLiteral("Длинна ИНН должна быть равна 12 цифрам"), 4);
-    run.step(inn == InnOutcome::WrongDigits, QStringLiteral("Номер ИНН введен неверно"), 4);
-    run.step(inn == InnOutcome::Empty, QStringLiteral("Не указан ИНН"), 4);
-    const bool innValid = inn == InnOutcome::Valid;
-    run.step(!innValid && p.birthPlace.trimmed().isEmpty(),
-             QStringLiteral("Не указано место рождения"), 9);
-    run.step(!innValid && p.idDocKind == 0,
-             QStringLiteral("Не указан документ, удостоверяющий личность"), 5);
-    const bool hasDoc = p.idDocKind != 0;
-    run.step(hasDoc && p.idDocSeriesNumber.isEmpty(),
-             QStringLiteral("Не указаны серия и номер документа, удостоверяющего личность"), 6);
-    if (hasDoc) {
-        const QDate birth = TDateTime::toDate(p.birthDate);
-        const QDate issue = TDateTime::toDate(p.idDocIssueDate);
-        if (p.idDocIssueDate < p.birthDate) {
-            run.step(true,
-                     QStringLiteral("Дата выдачи документа не может быть меньше даты рождения"), 7);
-        } else if (p.idDocKind == 7 || p.idDocKind == 8 || p.idDocKind == 21 || p.idDocKind == 24) {
-            const int day = birth.month() == 2 && birth.day() == 29 ? 28 : birth.day();
-            const QDate fourteen(birth.year() + 14, birth.month(), day);
-            run.step(fourteen > issue,
-                     QStringLiteral("Дата выдачи документа должна быть больше даты рождения как "
-                                    "минимум на 14 лет"),
-                     7);
-        }
-    }
-    run.step(hasDoc && p.idDocIssuer.isEmpty(),
-             QStringLiteral("Не указано, кем выдан документ, удостоверяющий личность"), 8);
-    run.step(d.formKind == 2 && p.okato.trimmed().size() < 11,
-             QStringLiteral("Не введен код ОКАТО (11 символов)"), 10);
-    return run.result();
+    return TPageCheckRun(host().checkAsker(), FieldArea::DeclarantName)
+        .askEach(CheckDeclarantName(declaration(), CheckFor::Page));
 }
 
 void TfrPersonNaim::reveal(QWidget* field) {

@@ -19,8 +19,6 @@ std::optional<TDocumentMaskEnum> SeriesShapeOnPicking(int docKind);
 class TfrPersonNaim : public TThinkingFrame {
     Q_OBJECT
 public:
-    static inline const QString kPageName = QStringLiteral("Сведения о декларанте");
-
     TfrPersonNaim(TPageHost& host, QWidget* parent);
 
     void StoreToModel() override;

@@ -1,9 +1,12 @@
 #include "FormInputSoursePens.h"
 
 #include "DeductKit.h"
+#include "checks/EntryChecks.h"
 #include "checks/PrimaryCheck.h"
 #include "model/DeductionClasses.h"
+#include "ui/PageCheck.h"
 #include "ui/widgets/DateEdit.h"
+#include "ui/widgets/WidgetKit.h"
 
 #include <QButtonGroup>
 #include <QGridLayout>
@@ -138,35 +141,20 @@ void TfmInputSoursePens::store(mTPens& c) const {
 }
 
 bool TfmInputSoursePens::checkContract() {
-    const int field = CheckOrganisationSource(asker_, kTitle, meSourseName->text(), kFixedOkato,
-                                              meKPP->text(), meINN->text());
-    switch (field) {
-    case SourceField::kName:
-        meSourseName->setFocus();
-        return false;
-    case SourceField::kInn:
-        meINN->setFocus();
-        return false;
-    case SourceField::kKpp:
-        meKPP->setFocus();
-        return false;
-    default:
-        break;
-    }
-    const QString title = QStringLiteral("Проверка: ") + kTitle;
-    if (meNomDog->text().trimmed().isEmpty() &&
-        asker_.AskPage(title, QStringLiteral("Введите номер договора"), false, false) ==
-            CheckAnswer::Fix) {
-        meNomDog->setFocus();
-        return false;
-    }
-    if (meNA->money() > meVZSum->money() &&
-        asker_.AskPage(title, QStringLiteral("Сумма взносов меньше суммы предоставленного вычета"),
-                       false, false) == CheckAnswer::Fix) {
-        meVZSum->setFocus();
-        return false;
-    }
-    return true;
+    // The fixed OKATO always passes the source check.
+    int position = CheckOrganisationSource(asker_, kTitle, meSourseName->text(), kFixedOkato,
+                                           meKPP->text(), meINN->text());
+    if (position == SourceField::kNone)
+        position =
+            TDialogCheckRun(asker_, kTitle)
+                .askEach(CheckPensionContract(meNomDog->text(), meVZSum->money(), meNA->money()));
+    if (QWidget* field = WidgetKit::fieldAt(position, {{SourceField::kName, meSourseName},
+                                                       {SourceField::kInn, meINN},
+                                                       {SourceField::kKpp, meKPP},
+                                                       {PensionField::kNumber, meNomDog},
+                                                       {PensionField::kPaid, meVZSum}}))
+        field->setFocus();
+    return position == SourceField::kNone;
 }
 
 // Enter presses "Да" and so runs the same checks: a contract is never taken

@@ -451,28 +451,10 @@ void TfrConstructionDeduct::StoreToModel() {
     p.agentInterest = meVychIpNA->money();
 }
 
+// Asked on the record just stored, the pensioner mark with it.
 int TfrConstructionDeduct::CheckPage() {
-    const mTConstructionDeduct& p = declaration().propertyDeduction;
-    if (!p.granted)
-        return 0;
-    TPageCheckRun run(host().checkAsker(), kPageName);
-    run.step(p.objectKind == 0, QStringLiteral("Не введено наименование объекта"), 1);
-    run.step(p.ownershipKind == 0, QStringLiteral("Не введен вид собственности"), 10);
-    run.step(p.taxpayerSign == 0, QStringLiteral("Не введен признак налогоплательщика"), 11);
-    run.step(p.objectPostIndex.trimmed().isEmpty(), QStringLiteral("Не введен почтовый индекс"), 2);
-    run.step(p.objectRegionCode == QLatin1String("0") || p.objectRegionCode.isEmpty(),
-             QStringLiteral("Не указан код региона"), 12);
-    const bool pensioner = chbPensioner->isChecked();
-    const int first = yearOf(p.firstUseYear);
-    const int act = yearOf(p.actDate);
-    const int registered = yearOf(p.rightRegDate);
-    run.step(!pensioner && p.byInvestment && first < act && act > 2008,
-             QStringLiteral("Год начала пользования льготой меньше даты акта о передаче"), 5);
-    run.step(!pensioner && !p.byInvestment && first < registered && registered > 2008,
-             QStringLiteral("Год начала пользования льготой меньше даты регистрации прав "
-                            "собственности"),
-             5);
-    return run.result();
+    return TPageCheckRun(host().checkAsker(), FieldArea::Property)
+        .askEach(CheckPropertyDeduction(declaration(), CheckFor::Page));
 }
 
 void TfrConstructionDeduct::FocusField(int position) {

@@ -31,8 +31,6 @@ protected:
 class TfrConstructionDeduct : public TThinkingFrame {
     Q_OBJECT
 public:
-    static inline const QString kPageName = QStringLiteral("Имущественный налоговый вычет");
-
     TfrConstructionDeduct(TPageHost& host, QWidget* parent);
 
     void StoreToModel() override;

@@ -106,13 +106,15 @@ void TfrFrameDeductData::FocusField(int position) {
     sub_->FocusField(position);
 }
 
-// The whole-document check reports the property findings under their own
-// code and the social and standard ones under the standard code; the social
-// finding is the only one at position 1 there, and is mended on its own sub-page.
+// Each deduction's findings come under its own code, except the check's social
+// finding: it comes under the standard code, the only one there at position 1,
+// and is mended on its own sub-page.
 void TfrFrameDeductData::ShowFinding(int pageCode, int position) {
     if (pageCode == ::CheckPage::kProperty)
         showSubPage(Property);
-    else if (position == 1)
+    else if (pageCode == ::CheckPage::kSecurities)
+        showSubPage(Securities);
+    else if (pageCode == ::CheckPage::kSocial || position == 1)
         showSubPage(Social);
     else
         showSubPage(Standard);

@@ -302,15 +302,8 @@ void TfrFramePensDeduct::StoreToModel() {
 }
 
 int TfrFramePensDeduct::CheckPage() {
-    const mTSocialDeduct& s = declaration().socialDeduction;
-    const bool empty = s.charity.isZero() && s.ownEducation.isZero() && s.treatment.isZero() &&
-                       s.expensiveTreatment.isZero() && s.voluntaryInsurance.isZero() &&
-                       s.extraPensionContributions.isZero() && s.childEducation.empty() &&
-                       s.pensionContracts.empty();
-    TPageCheckRun run(host().checkAsker(), kPageName);
-    run.step(s.granted && empty,
-             QStringLiteral("Не введены данные по социальным налоговым вычетам"), 1);
-    return run.result();
+    return TPageCheckRun(host().checkAsker(), FieldArea::Social)
+        .askEach(CheckSocialDeduction(declaration()));
 }
 
 void TfrFramePensDeduct::FocusField(int position) {

@@ -15,7 +15,6 @@ class TMaskedEdit;
 class TfrFramePensDeduct : public TThinkingFrame {
     Q_OBJECT
 public:
-    static inline const QString kPageName = QStringLiteral("Социальные вычеты");
     static inline const QString kUngrantQuestion =
         QStringLiteral("Сведения о социальных вычетах и договорах будут удалены. Продолжить?");
 

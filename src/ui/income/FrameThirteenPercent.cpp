@@ -6,6 +6,7 @@
 #include "Input13SourseIncome.h"
 #include "dialogs/Dialogs.h"
 #include "model/DeclClasses.h"
+#include "ui/PageCheck.h"
 #include "ui/widgets/MaskedEdit.h"
 
 #include <QGridLayout>
@@ -340,18 +341,8 @@ void TfrThirteenPercent::StoreToModel() {
 }
 
 int TfrThirteenPercent::CheckPage() {
-    for (int i = 0; i < payers().Count(); ++i) {
-        const mTThirteenPercent& p = payers().Get(i);
-        if (p.totalIncome < p.taxWithheld) {
-            const CheckAnswer a = host().checkAsker().AskPage(
-                QStringLiteral("Проверка: Доходы, облагаемые ставкой 13%"),
-                QStringLiteral("По данному источнику выплаты общая сумма дохода меньше "
-                               "удержанной суммы"),
-                true, true);
-            return a == CheckAnswer::Fix ? i + 1 : 0;
-        }
-    }
-    return 0;
+    return TPageCheckRun(host().checkAsker(), FieldArea::Thirteen)
+        .askFirst(CheckWithheldTax(declaration()));
 }
 
 void TfrThirteenPercent::FocusField(int position) {

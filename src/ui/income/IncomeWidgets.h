@@ -1,6 +1,5 @@
 #pragma once
 
-#include "checks/CheckAsk.h"
 #include "storage/Money.h"
 
 #include <QString>
@@ -44,34 +43,3 @@ std::optional<Money> fieldAmount(const TMaskedEdit* field);
 void showAmount(TMaskedEdit* field, std::optional<Money> value);
 
 } // namespace IncomeUi
-
-// One run of a dialog's own check: each step runs only while no answer was
-// "Исправить" (or "Пропустить все", where offered); a step that withholds
-// "Пропустить" withholds it for the rest of the run. Closing the dialog counts
-// as skipping.
-class TDialogCheckRun {
-public:
-    TDialogCheckRun(CheckAsker& asker, const QString& pageName, bool skipAllOffered = false)
-        : asker_(asker), title_(QStringLiteral("Проверка: ") + pageName), skipAll_(skipAllOffered) {
-    }
-
-    bool active() const { return result_ == 0 && !skippedAll_; }
-    void step(bool problem, const QString& message, int position, bool skipOffered = true) {
-        if (!active() || !problem)
-            return;
-        skip_ = skip_ && skipOffered;
-        const CheckAnswer a = asker_.AskPage(title_, message, skip_, skipAll_ && skip_);
-        if (a == CheckAnswer::Fix)
-            result_ = position;
-        skippedAll_ = a == CheckAnswer::SkipAll;
-    }
-    int result() const { return result_; }
-
-private:
-    CheckAsker& asker_;
-    QString title_;
-    bool skipAll_;
-    bool skip_ = true;
-    bool skippedAll_ = false;
-    int result_ = 0;
-};

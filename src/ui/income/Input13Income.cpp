@@ -1,7 +1,10 @@
 #include "Input13Income.h"
 
 #include "IncomeWidgets.h"
+#include "checks/EntryChecks.h"
+#include "refdata/CodeLists.h"
 #include "refdata/DeductAmount.h"
+#include "ui/PageCheck.h"
 #include "ui/pickers/IncomeCodePickers.h"
 #include "ui/widgets/MaskedEdit.h"
 
@@ -11,32 +14,9 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
-#include <QSet>
 #include <QVBoxLayout>
 
 using namespace IncomeUi;
-
-namespace {
-
-// A non-resident's income at 30 % carries a deduction only with these codes.
-const QSet<QString> kNonResidentDeductible = {
-    QStringLiteral("2760"), QStringLiteral("2761"), QStringLiteral("2762"), QStringLiteral("2720"),
-    QStringLiteral("2730"), QStringLiteral("2740"), QStringLiteral("2770"), QStringLiteral("2790"),
-    QStringLiteral("1530"), QStringLiteral("1531"), QStringLiteral("1532"), QStringLiteral("1533"),
-    QStringLiteral("1534"), QStringLiteral("1535"), QStringLiteral("1536"), QStringLiteral("1537"),
-    QStringLiteral("1538"), QStringLiteral("1539"), QStringLiteral("1541")};
-
-// Securities expenses may exceed the income of the operation.
-const QSet<QString> kSecuritiesIncome = {
-    QStringLiteral("1530"), QStringLiteral("1531"), QStringLiteral("1532"), QStringLiteral("1533"),
-    QStringLiteral("1535"), QStringLiteral("1536"), QStringLiteral("1537"), QStringLiteral("1538"),
-    QStringLiteral("1539"), QStringLiteral("1541")};
-const QSet<QString> kSecuritiesExpense = {
-    QStringLiteral("201"), QStringLiteral("202"), QStringLiteral("203"),
-    QStringLiteral("206"), QStringLiteral("207"), QStringLiteral("211"),
-    QStringLiteral("213"), QStringLiteral("215"), QStringLiteral("620")};
-
-} // namespace
 
 TfmInput13Income::TfmInput13Income(QWidget* parent, CheckAsker& asker, Mode mode)
     : QDialog(parent), asker_(asker), mode_(mode), dict_(LoadIncomeDict()) {
@@ -118,7 +98,7 @@ void TfmInput13Income::takeIncome(const QString& code, const QString& name, bool
     meSubtractSum->loadText(QString());
     meSubtractSum->setVisible(true);
     setDeductionPart(hasDeductions &&
-                     (mode_ != Mode::NonResident || kNonResidentDeductible.contains(code)));
+                     (mode_ != Mode::NonResident || NonResidentDeductible(code.toInt())));
     if (mode_ != Mode::NonResident)
         mePropSale->setEnabled(true);
 }
@@ -232,27 +212,21 @@ mTThirteenPercent::IncomeRow TfmInput13Income::row() const {
 
 int TfmInput13Income::checkRow() {
     monthFinished();
-    TDialogCheckRun run(asker_,
-                        mode_ == Mode::HighlyQualified
-                            ? QStringLiteral("Доходы нерезедентов, облагаемые по ставке 13%")
-                            : QStringLiteral("Доходы, облагаемые по ставке 13%"));
-    const bool coded = !incomeCode_.isEmpty();
-    const std::optional<Money> income = fieldAmount(meIncomeSum);
-    run.step(!coded, QStringLiteral("Не выбран доход"), 1);
-    run.step(!income, QStringLiteral("Не указана сумма дохода"), coded ? 2 : 1, false);
-    run.step(deductionPart_ && !deduction_, QStringLiteral("Не выбран вычет"), 3);
-    const std::optional<Money> amount = fieldAmount(meSubtractSum);
-    if (deductionPart_ && deduction_ && deduction_->visible && deduction_->enabled && amount) {
-        const QString exceeds = QStringLiteral("Сумма вычета превышает сумму дохода");
-        if (income) {
-            const bool mayExceed = kSecuritiesIncome.contains(incomeCode_) &&
-                                   kSecuritiesExpense.contains(deduction_->code);
-            run.step(*amount > *income && !mayExceed, exceeds, 4, false);
-        } else {
-            run.step(true, exceeds, 2, false);
-        }
+    IncomeEntry e;
+    e.incomeCode = incomeCode_.toInt();
+    e.income = fieldAmount(meIncomeSum);
+    e.deductionPart = deductionPart_;
+    e.deductionChosen = deduction_.has_value();
+    if (deduction_) {
+        e.deductionCode = deduction_->code.toInt();
+        e.deductionTyped = deduction_->visible && deduction_->enabled;
     }
-    return run.result();
+    e.deduction = fieldAmount(meSubtractSum);
+    return TDialogCheckRun(asker_,
+                           mode_ == Mode::HighlyQualified
+                               ? QStringLiteral("Доходы нерезедентов, облагаемые по ставке 13%")
+                               : QStringLiteral("Доходы, облагаемые по ставке 13%"))
+        .askEach(CheckIncomeRow(e));
 }
 
 void TfmInput13Income::focusPosition(int position) {

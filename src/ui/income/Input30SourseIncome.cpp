@@ -2,8 +2,10 @@
 
 #include "IncomeWidgets.h"
 #include "calc/RateMath.h"
+#include "checks/EntryChecks.h"
 #include "checks/PrimaryCheck.h"
 #include "model/StavClasses.h"
+#include "ui/PageCheck.h"
 #include "ui/widgets/MaskedEdit.h"
 #include "ui/widgets/WidgetKit.h"
 
@@ -99,15 +101,9 @@ QString TfmInput30SourseIncome::sourceName() const {
 }
 
 int TfmInput30SourseIncome::checkDividends() {
-    TDialogCheckRun run(asker_, kTitle, true);
-    if ((meOblSum->money() + meHoldSum->money()).isZero())
-        return 0;
-    const std::optional<Money> dividends = fieldAmount(meItogIncomeSum);
-    const QString below = QStringLiteral("Сумма дивидендов меньше суммы удержанного налога");
-    run.step(dividends && *dividends < meHoldSum->money(), below, 6);
-    // Missing dividends are typed in their own field.
-    run.step(!dividends, below, kDividendsPosition);
-    return run.result();
+    return TDialogCheckRun(asker_, kTitle, true)
+        .askEach(
+            CheckDividends(fieldAmount(meItogIncomeSum), meOblSum->money(), meHoldSum->money()));
 }
 
 void TfmInput30SourseIncome::confirm(bool organisation) {
@@ -123,12 +119,12 @@ void TfmInput30SourseIncome::confirm(bool organisation) {
 }
 
 void TfmInput30SourseIncome::focusPosition(int position) {
-    QWidget* field = WidgetKit::fieldAt(position, {{2, meINN},
-                                                   {3, meKPP},
-                                                   {4, meOKATO},
-                                                   {5, meOblSum},
-                                                   {6, meHoldSum},
-                                                   {kDividendsPosition, meItogIncomeSum}});
+    QWidget* field = WidgetKit::fieldAt(position, {{SourceField::kInn, meINN},
+                                                   {SourceField::kKpp, meKPP},
+                                                   {SourceField::kOkato, meOKATO},
+                                                   {DividendField::kTaxable, meOblSum},
+                                                   {DividendField::kWithheld, meHoldSum},
+                                                   {DividendField::kDividends, meItogIncomeSum}});
     (field ? field : meSourseName)->setFocus();
 }
 

@@ -35,9 +35,6 @@ public:
     QPushButton* bnYes;
     QPushButton* bnNo;
 
-    // Position of the dividends field, which the source checks do not use.
-    static constexpr int kDividendsPosition = 7;
-
 protected:
     void keyPressEvent(QKeyEvent* event) override;
 

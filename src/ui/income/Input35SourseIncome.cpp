@@ -1,9 +1,11 @@
 #include "Input35SourseIncome.h"
 
 #include "IncomeWidgets.h"
+#include "checks/EntryChecks.h"
 #include "checks/PrimaryCheck.h"
 #include "model/StavClasses.h"
 #include "refdata/DeductAmount.h"
+#include "ui/PageCheck.h"
 #include "ui/pickers/IncomeCodePickers.h"
 #include "ui/widgets/MaskedEdit.h"
 #include "ui/widgets/WidgetKit.h"
@@ -200,23 +202,17 @@ QString TfmInput35SourseIncome::sourceName() const {
 }
 
 int TfmInput35SourseIncome::checkIncome() {
-    TDialogCheckRun run(asker_, kTitle);
-    const bool coded = !incomeCode_.isEmpty();
-    const std::optional<Money> income = fieldAmount(meItogIncomeSum);
-    run.step(!coded, QStringLiteral("Не выбран доход"), 9, false);
-    run.step(!income, QStringLiteral("Не указана сумма дохода"), coded ? 5 : 9, false);
-    run.step(deductionPart_ && !deduction_, QStringLiteral("Не выбран вычет"), 6);
-    if (!amountEditable())
-        return run.result();
-    if (const std::optional<Money> amount = fieldAmount(meSubtractSum)) {
-        const QString exceeds = QStringLiteral("Сумма вычета превышает сумму дохода");
-        run.step(!income || *amount > *income, exceeds, income ? 7 : 5, false);
-    }
-    if (const std::optional<Money> withheld = fieldAmount(meHoldSum)) {
-        const QString exceeds = QStringLiteral("Удержанная сумма превышает сумму дохода");
-        run.step(!income || *withheld > *income, exceeds, income ? 8 : 5);
-    }
-    return run.result();
+    IncomeEntry e;
+    e.incomeCode = incomeCode_.toInt();
+    e.income = fieldAmount(meItogIncomeSum);
+    e.deductionPart = deductionPart_;
+    e.deductionChosen = deduction_.has_value();
+    if (deduction_)
+        e.deductionCode = deduction_->code.toInt();
+    e.deductionTyped = amountEditable();
+    e.deduction = fieldAmount(meSubtractSum);
+    e.withheld = fieldAmount(meHoldSum);
+    return TDialogCheckRun(asker_, kTitle).askEach(CheckThirtyFiveIncome(e));
 }
 
 void TfmInput35SourseIncome::confirm() {

@@ -62,6 +62,8 @@ QString TFindingsPanel::pageCaptionOf(quint16 pageCode) {
     case CheckPage::kBusiness:
         return PageCaption(TPageId::Business);
     case CheckPage::kStandard:
+    case CheckPage::kSocial:
+    case CheckPage::kSecurities:
     case CheckPage::kProperty:
         return PageCaption(TPageId::Deduction);
     default:

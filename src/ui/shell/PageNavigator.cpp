@@ -28,6 +28,8 @@ std::optional<TPageId> findingPage(int pageCode) {
         {CheckPage::kBusiness, TPageId::Business},
         {CheckPage::kStandard, TPageId::Deduction},
         {CheckPage::kProperty, TPageId::Deduction},
+        {CheckPage::kSocial, TPageId::Deduction},
+        {CheckPage::kSecurities, TPageId::Deduction},
     };
     for (const auto& [code, page] : pages)
         if (code == pageCode)

@@ -18,6 +18,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
+#include <QTemporaryDir>
 #include <QTreeWidget>
 #include <QtTest>
 
@@ -122,6 +123,31 @@ private slots:
         const mTBusinessNew& r = w.f->declaration().businessActivities.Get(0);
         QCOMPARE(r.hasConfirmedExpenses, quint8(0));
         QCOMPARE(r.unconfirmedExpenses.toString(), norm);
+    }
+
+    // A norm the file brings stays while the activity is only looked at; an
+    // edited income brings its own.
+    void storedNormStaysUntilTheIncomeIsEdited() {
+        QTemporaryDir folder;
+        const QString file =
+            WindowTestKit::writeDocument(folder.filePath("b.dc1"), [](mTDeclaration& d) {
+                d.SetIncomeFlags(mTDeclaration::kFlagBusiness);
+                mTBusinessNew& b = d.businessActivities.Get(d.businessActivities.Add());
+                b.activityKind = QStringLiteral("2");
+                b.hasConfirmedExpenses = 0;
+                b.income = Money::fromRoubles(1000);
+                b.unconfirmedExpenses = Money::fromRoubles(150);
+            });
+        BusinessWindow w({file});
+        TfrBusinessNew* b = w.page();
+        const mTBusinessNew& r = w.f->declaration().businessActivities.Get(0);
+        QCOMPARE(b->Panel5->text(), QStringLiteral("150"));
+        b->StoreToModel();
+        QCOMPARE(r.unconfirmedExpenses, Money::fromRoubles(150));
+        retype(b->MaskedEdit1, "1000");
+        QCOMPARE(b->Panel5->text(), QStringLiteral("200"));
+        b->StoreToModel();
+        QCOMPARE(r.unconfirmedExpenses, Money::fromRoubles(200));
     }
 
     void check_data() {

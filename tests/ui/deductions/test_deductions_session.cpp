@@ -299,6 +299,43 @@ private slots:
             QVERIFY(social->meCharitySum->hasFocus());
         }
     }
+
+    void fieldFindingOpensItsSubPage_data() {
+        QTest::addColumn<int>("sub");
+        QTest::newRow("social") << int(Sub::Social);
+        QTest::newRow("securities losses") << int(Sub::Securities);
+        QTest::newRow("standard") << int(Sub::Standard);
+    }
+    // An amount no field takes, found by the whole-document check: "Исправить"
+    // opens the sub-page of its own deduction.
+    void fieldFindingOpensItsSubPage() {
+        QFETCH(int, sub);
+        Program p;
+        const QString file =
+            WindowTestKit::writeDocument(p.folder.file("doc.dc1"), [&](mTDeclaration& d) {
+                WindowTestKit::makePassing(d);
+                const Money wrong = Money::fromRoubles(-5);
+                if (sub == Sub::Social) {
+                    d.socialDeduction.granted = 1;
+                    d.socialDeduction.charity = wrong;
+                } else if (sub == Sub::Securities) {
+                    d.securitiesDeduction.prevSecuritiesLoss = wrong;
+                } else {
+                    d.standardDeduction.granted = 1;
+                    d.standardDeduction.ownMonthlyData = 1;
+                    d.standardDeduction.monthIncome[2] = wrong;
+                }
+            });
+        TFormMain& f = p.start({file});
+        f.show();
+        QVERIFY(QTest::qWaitForWindowActive(&f));
+        p.dialogs.thenCheck(TfmCheckAllError::Fix);
+        QCOMPARE(f.RunDocumentCheck(), 1);
+        QCOMPARE(p.dialogs.shown.size(), 1);
+        auto* page = qobject_cast<TfrFrameDeductData*>(f.currentPage());
+        QVERIFY(page);
+        QCOMPARE(int(page->currentIndex()), sub);
+    }
 };
 
 QTEST_MAIN(TestDeductionsSession)
