@@ -64,6 +64,18 @@ void mTDeclaration::UpdateAutoSheets(qint32 n) {
     autoCountedSheets = n;
 }
 
+const mTOwnedList<mTThirteenPercent>* mTDeclaration::ThirteenPayers() const {
+    switch (Form()) {
+    case FormKind::Resident:
+        return &thirteenSources;
+    case FormKind::NonResident:
+        return &thirteenNrSources;
+    case FormKind::Ndfl4:
+        break;
+    }
+    return nullptr;
+}
+
 void mTDeclaration::InitAsNewDocument(double signDateValue) {
     SetIncomeFlags(kFlagAgents);
     autoCountSheets = 1;

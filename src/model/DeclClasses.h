@@ -78,6 +78,10 @@ public:
     mTConstructionDeduct propertyDeduction;
     mTCBDeduct securitiesDeduction;
 
+    // The 13 percent payers the form counts: the residents' or the non-residents'
+    // list; none for 4-NDFL.
+    const mTOwnedList<mTThirteenPercent>* ThirteenPayers() const;
+
     // The whole file is written beside the old one and put in its place only when
     // complete: a failure leaves the old file as it was.
     void SaveToFile(const QString& fileName) const;

@@ -14,6 +14,13 @@ constexpr quint16 kBadIndex = 0;
 const QString kSocialStream = QStringLiteral("@SocialDeduct");
 const QString kPensStream = QStringLiteral("@Pens");
 
+// The switch the standard, social and property deductions open with: when it is
+// off the document holds nothing else of them.
+template <typename W, typename Self> bool grantedSwitch(W& w, Self& d) {
+    w.flag("granted", d.granted);
+    return w.stored(d.granted != 0);
+}
+
 } // namespace
 
 // ------------------------------------------------------------ mTStandartDeduct
@@ -33,8 +40,7 @@ void mTStandartDeduct::checkMonth(int month) {
 // A count given for the whole year is stored alone, otherwise the one of each
 // month; the three late switches have their monthly figures only when set.
 template <typename W, typename Self> void mTStandartDeduct::Fields(W& w, Self& d) {
-    w.flag("granted", d.granted);
-    if (!w.stored(d.granted != 0))
+    if (!grantedSwitch(w, d))
         return;
     w.int32("personalCode", d.personalCode);
     w.int32("childMode", d.childMode);
@@ -146,8 +152,7 @@ void mTSocialDeduct::RemovePensionContract(int index) {
 }
 
 template <typename W, typename Self> void mTSocialDeduct::Fields(W& w, Self& d) {
-    w.flag("granted", d.granted);
-    if (!w.stored(d.granted != 0))
+    if (!grantedSwitch(w, d))
         return;
     w.money("charity", d.charity);
     w.money("ownEducation", d.ownEducation);
@@ -234,8 +239,7 @@ mTConstructionDeduct::mTConstructionDeduct()
       byInvestment(0) {}
 
 template <typename W, typename Self> void mTConstructionDeduct::Fields(W& w, Self& d) {
-    w.flag("granted", d.granted);
-    if (!w.stored(d.granted != 0))
+    if (!grantedSwitch(w, d))
         return;
     w.int32("objectKind", d.objectKind);
     w.int32("ownershipKind", d.ownershipKind);

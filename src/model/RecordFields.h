@@ -46,13 +46,23 @@ template <typename F> void WithContext(quint16 code, F&& body) {
     }
 }
 
-class StorageWriter {
+// What the document's two walkers share.
+class StorageWalk {
 public:
     static constexpr bool kDocument = true;
-    explicit StorageWriter(mTDocumentStorage& s) : s_(s) {}
+    explicit StorageWalk(mTDocumentStorage& s) : s_(s) {}
 
     bool stored(bool condition) const { return condition; }
     quint32 version() const { return s_.version(); }
+
+protected:
+    mTDocumentStorage& s_;
+};
+
+class StorageWriter : public StorageWalk {
+public:
+    using StorageWalk::StorageWalk;
+
     void stream(const QString& name) { s_.BeginStream(name); }
     template <typename F> void optional(F&& part) { part(); }
 
@@ -83,18 +93,12 @@ public:
         for (const Money v : list)
             s_.WriteMoney(v);
     }
-
-private:
-    mTDocumentStorage& s_;
 };
 
-class StorageReader {
+class StorageReader : public StorageWalk {
 public:
-    static constexpr bool kDocument = true;
-    explicit StorageReader(mTDocumentStorage& s) : s_(s) {}
+    using StorageWalk::StorageWalk;
 
-    bool stored(bool condition) const { return condition; }
-    quint32 version() const { return s_.version(); }
     void stream(const QString& name) { s_.OpenStream(name); }
     // A part whose streams older files may lack: without them the rest of the
     // part is skipped.
@@ -132,20 +136,23 @@ public:
             v = s_.ReadByte();
     }
     void moneyList(const char*, std::vector<Money>& list);
-
-private:
-    mTDocumentStorage& s_;
 };
 
-class JsonWriter {
+// What the JSON form's two walkers share: no streams, every field, the latest
+// edition's fields.
+class JsonWalk {
 public:
     static constexpr bool kDocument = false;
-    explicit JsonWriter(QJsonObject& o) : o_(o) {}
 
     bool stored(bool) const { return true; }
     quint32 version() const { return mTDocumentStorage::kVersion12; }
     void stream(const QString&) {}
     template <typename F> void optional(F&& part) { part(); }
+};
+
+class JsonWriter : public JsonWalk {
+public:
+    explicit JsonWriter(QJsonObject& o) : o_(o) {}
 
     void text(const char* key, const QString& v) { put(key, v); }
     void money(const char* key, Money v) { put(key, JsonIO::money(v)); }
@@ -177,15 +184,9 @@ private:
 };
 
 // Reads through a JsonIO::Reader: a key that is absent leaves its field as it is.
-class JsonReader {
+class JsonReader : public JsonWalk {
 public:
-    static constexpr bool kDocument = false;
     explicit JsonReader(JsonIO::Reader& r) : r_(r) {}
-
-    bool stored(bool) const { return true; }
-    quint32 version() const { return mTDocumentStorage::kVersion12; }
-    void stream(const QString&) {}
-    template <typename F> void optional(F&& part) { part(); }
 
     void text(const char* key, QString& v) { r_.text(key, v); }
     void money(const char* key, Money& v) { r_.money(key, v); }

@@ -37,6 +37,16 @@ template <typename W, typename Self> void mTSourseIncomeInfo::SourceFields(W& w,
 }
 
 template <typename Self>
+template <typename W, typename P, typename F>
+void mTWholePayer<Self>::PayerFields(W& w, P& p, F ownFields) {
+    w.int32("incomeCode", p.incomeCode);
+    SourceFields(w, p);
+    w.money("totalIncome", p.totalIncome);
+    ownFields();
+    w.money("taxWithheld", p.taxWithheld);
+}
+
+template <typename Self>
 void mTWholePayer<Self>::SaveToStorage(mTDocumentStorage& s, int number, bool) const {
     RecordFields::SaveStream(s, Self::StreamName(number), Self::kSaveContext,
                              static_cast<const Self&>(*this), number);
@@ -225,12 +235,10 @@ QString mTThirtyFivePercent::StreamName(int number) {
 }
 
 template <typename W, typename Self> void mTThirtyFivePercent::Fields(W& w, Self& p, int) {
-    w.int32("incomeCode", p.incomeCode);
-    SourceFields(w, p);
-    w.money("totalIncome", p.totalIncome);
-    w.int32("deductionCode", p.deductionCode);
-    w.money("deductionAmount", p.deductionAmount);
-    w.money("taxWithheld", p.taxWithheld);
+    PayerFields(w, p, [&] {
+        w.int32("deductionCode", p.deductionCode);
+        w.money("deductionAmount", p.deductionAmount);
+    });
 }
 
 QString mTThirtyPercent::StreamName(int number) {
@@ -238,12 +246,10 @@ QString mTThirtyPercent::StreamName(int number) {
 }
 
 template <typename W, typename Self> void mTThirtyPercent::Fields(W& w, Self& p, int) {
-    w.int32("incomeCode", p.incomeCode);
-    SourceFields(w, p);
-    w.money("totalIncome", p.totalIncome);
-    w.money("taxComputed", p.taxComputed);
-    w.money("taxableAmount", p.taxableAmount);
-    w.money("taxWithheld", p.taxWithheld);
+    PayerFields(w, p, [&] {
+        w.money("taxComputed", p.taxComputed);
+        w.money("taxableAmount", p.taxableAmount);
+    });
 }
 
 template class mTWholePayer<mTThirtyFivePercent>;

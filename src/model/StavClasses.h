@@ -107,6 +107,11 @@ public:
     void LoadFromStorage(mTDocumentStorage& s, int number, bool nonResident) override;
     QJsonObject ToJson() const override;
     void FromJson(const QJsonObject& o, const QString& path) override;
+
+protected:
+    // The income code, the payer and the total, then the payer's own fields
+    // (ownFields), then the tax withheld: the order both whole payers store.
+    template <typename W, typename P, typename F> static void PayerFields(W& w, P& p, F ownFields);
 };
 
 // A payer of income at 35 percent: one income code, one deduction.
