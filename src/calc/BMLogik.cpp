@@ -16,8 +16,7 @@ void kTSvodSum::Reset() {
 
 bool kTSvodSum::Calculate(const mTDeclaration& d) {
     Reset();
-    constexpr quint8 kForm4Ndfl = 2;
-    if (d.formKind == kForm4Ndfl)
+    if (d.Form() == FormKind::Ndfl4)
         return true;
     // The sheets, each after the ones it reads.
     const bool sheets =

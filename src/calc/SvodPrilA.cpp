@@ -38,6 +38,24 @@ void kTSvodSumPrilA::addSource(int index, Money income, Money taxable, Money tax
     РасчДохНал.push_back({index, income, taxable, tax, withheld, okato});
 }
 
+void kTSvodSumPrilA::addPayers(const mTOwnedList<mTThirteenPercent>& payers, QString& refundOkato) {
+    for (int i = 0; i < payers.Count(); ++i) {
+        const mTThirteenPercent& s = payers.Get(i);
+        setOnce(refundOkato, s.sourceOkato);
+        addSource(i, rowsTotal(s), s.taxableIncome, s.taxComputed, s.taxWithheld, s.sourceOkato);
+    }
+}
+
+void kTSvodSumPrilA::addPayers(const mTOwnedList<mTThirtyPercent>& payers, QString& refundOkato,
+                               int taxRate) {
+    for (int i = 0; i < payers.Count(); ++i) {
+        const mTThirtyPercent& s = payers.Get(i);
+        setOnce(refundOkato, s.sourceOkato);
+        const Money tax = taxRate ? TaxAt(s.taxableAmount, taxRate) : s.taxComputed;
+        addSource(i, s.totalIncome, s.taxableAmount, tax, s.taxWithheld, s.sourceOkato);
+    }
+}
+
 CalcJson kTSvodSumPrilA::ToJson() const {
     std::vector<CalcJson> rows;
     for (const SourceRow& r : РасчДохНал)
@@ -57,13 +75,8 @@ CalcJson kTSvodSumPrilA::ToJson() const {
 }
 
 bool kTSvodSumPrilA6::Compute(const mTDeclaration& d, kTSvodSum& sum) {
-    if (d.formKind != 0)
-        return true;
-    for (int i = 0; i < d.thirtySources.Count(); ++i) {
-        const mTThirtyPercent& s = d.thirtySources.Get(i);
-        setOnce(sum.okato9, s.sourceOkato);
-        addSource(i, s.totalIncome, s.taxableAmount, s.taxComputed, s.taxWithheld, s.sourceOkato);
-    }
+    if (d.Form() == FormKind::Resident)
+        addPayers(d.thirtySources, sum.okato9, 0);
     return true;
 }
 
@@ -78,46 +91,27 @@ CalcJson kTSvodSumPrilA13::ToJson() const {
 
 bool kTSvodSumPrilA13::Compute(const mTDeclaration& d, kTSvodSum& sum) {
     НалУплФАП = d.foreignerFixedPayments;
-    const mTOwnedList<mTThirteenPercent>* list = d.formKind == 0   ? &d.thirteenSources
-                                                 : d.formKind == 1 ? &d.thirteenNrSources
-                                                                   : nullptr;
-    if (list == nullptr)
-        return true;
-    for (int i = 0; i < list->Count(); ++i) {
-        const mTThirteenPercent& s = list->Get(i);
-        setOnce(sum.okato13, s.sourceOkato);
-        addSource(i, rowsTotal(s), s.taxableIncome, s.taxComputed, s.taxWithheld, s.sourceOkato);
-    }
+    if (const mTOwnedList<mTThirteenPercent>* payers = d.ThirteenPayers())
+        addPayers(*payers, sum.okato13);
     return true;
 }
 
+// The payer's own figure is not trusted here: the tax is recomputed.
 bool kTSvodSumPrilA15::Compute(const mTDeclaration& d, kTSvodSum& sum) {
-    if (d.formKind != 1)
-        return true;
-    for (int i = 0; i < d.thirtySources.Count(); ++i) {
-        const mTThirtyPercent& s = d.thirtySources.Get(i);
-        setOnce(sum.okato15, s.sourceOkato);
-        // The payer's own figure is not trusted here: the tax is recomputed.
-        addSource(i, s.totalIncome, s.taxableAmount, TaxAt(s.taxableAmount, 15), s.taxWithheld,
-                  s.sourceOkato);
-    }
+    if (d.Form() == FormKind::NonResident)
+        addPayers(d.thirtySources, sum.okato15, 15);
     return true;
 }
 
 bool kTSvodSumPrilA30::Compute(const mTDeclaration& d, kTSvodSum& sum) {
-    if (d.formKind != 1)
-        return true;
-    for (int i = 0; i < d.thirteenSources.Count(); ++i) {
-        const mTThirteenPercent& s = d.thirteenSources.Get(i);
-        setOnce(sum.okato13, s.sourceOkato);
-        addSource(i, rowsTotal(s), s.taxableIncome, s.taxComputed, s.taxWithheld, s.sourceOkato);
-    }
+    if (d.Form() == FormKind::NonResident)
+        addPayers(d.thirteenSources, sum.okato13);
     return true;
 }
 
 bool kTSvodSumPrilA35::Compute(const mTDeclaration& d, kTSvodSum& sum,
                                const kTSvodSumPrilM2& prizes) {
-    if (d.formKind != 0)
+    if (d.Form() != FormKind::Resident)
         return true;
     std::size_t prize = 0;
     for (int i = 0; i < d.thirtyFiveSources.Count(); ++i) {

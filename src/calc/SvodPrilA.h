@@ -1,12 +1,15 @@
 #pragma once
 
 #include "SvodItem.h"
+#include "model/OwnedList.h"
 #include "storage/Money.h"
 
 #include <QString>
 #include <vector>
 
 class kTSvodSumPrilM2;
+class mTThirteenPercent;
+class mTThirtyPercent;
 
 // One payment source on sheet A ("РасчДохНал"), in the order of its list.
 struct SourceRow {
@@ -34,6 +37,11 @@ public:
 protected:
     void addSource(int index, Money income, Money taxable, Money tax, Money withheld,
                    const QString& okato);
+    // Each payer a row, in list order; the first OKATO given is the one the
+    // refund at the sheet's rate is listed under.
+    void addPayers(const mTOwnedList<mTThirteenPercent>& payers, QString& refundOkato);
+    // taxRate: the tax recomputed at that rate; 0 takes the payer's own figure.
+    void addPayers(const mTOwnedList<mTThirtyPercent>& payers, QString& refundOkato, int taxRate);
 };
 
 // 9 percent: dividends of a resident.

@@ -45,7 +45,7 @@ bool kTSvodSumPrilE1::Compute(const mTDeclaration& d) {
     const mTStandartDeduct& sd = d.standardDeduction;
     КолМес40000 = КолМес280000 = 0;
     ИтогВычСтанд = Money();
-    if (sd.granted && d.formKind == 0) {
+    if (sd.granted && d.Form() == FormKind::Resident) {
         bool counted = true;
         if (sd.ownMonthlyData) {
             // A loss is carried forward: it shows as 0 but lowers the next months.

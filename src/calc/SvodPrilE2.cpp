@@ -30,7 +30,7 @@ CalcJson pensionRowJson(const PensionRow& r, bool pension) {
 
 bool kTSvodSumPrilE2::Compute(const mTDeclaration& d, kTSvodSum& sum) {
     const mTSocialDeduct& sd = d.socialDeduction;
-    if (!sd.granted || d.formKind != 0)
+    if (!sd.granted || d.Form() != FormKind::Resident)
         return true;
     SocialUnlimited& unlimited = РасчВычСоцБез219_2;
     SocialLimited& limited = РасчВычСоц219_2;

@@ -67,11 +67,11 @@ CalcJson kTSvodSumPrilGBase::ToJson() const {
 }
 
 bool kTSvodSumPrilG::Compute(const mTDeclaration& d) {
-    if (d.formKind == 0 || d.formKind == 1) {
-        const bool resident = d.formKind == 0;
-        for (const mTThirteenPercent& s : resident ? d.thirteenSources : d.thirteenNrSources)
+    if (const mTOwnedList<mTThirteenPercent>* payers = d.ThirteenPayers()) {
+        for (const mTThirteenPercent& s : *payers)
             for (const mTThirteenPercent::IncomeRow& r : s.rows())
-                add(r.incomeCode, r.deductionCode, r.amount, r.deductionAmount, !resident);
+                add(r.incomeCode, r.deductionCode, r.amount, r.deductionAmount,
+                    d.Form() == FormKind::NonResident);
     }
     finish();
     return true;

@@ -70,7 +70,7 @@ void kTSvodSumPrilH1::add(qint32 incomeCode, qint32 deductionCode, Money income,
 
 bool kTSvodSumPrilH1::Compute(const mTDeclaration& d) {
     const bool currency = d.incomeFlags() & mTDeclaration::kFlagCurrency;
-    if (d.formKind != 0 || (d.thirteenSources.Count() == 0 && !currency))
+    if (d.Form() != FormKind::Resident || (d.thirteenSources.Count() == 0 && !currency))
         return true;
     for (const mTThirteenPercent& s : d.thirteenSources)
         for (const mTThirteenPercent::IncomeRow& r : s.rows())
@@ -122,7 +122,7 @@ CalcJson kTSvodSumPrilH1::ToJson() const {
 
 bool kTSvodSumPrilZ::Compute(const mTDeclaration& d, const kTSvodSum& sum) {
     const mTConstructionDeduct& p = d.propertyDeduction;
-    if (!p.granted || d.formKind != 0)
+    if (!p.granted || d.Form() != FormKind::Resident)
         return true;
     // A zero denominator can only come from a damaged or hand-made file; the page
     // never stores one. The whole object is then taken.

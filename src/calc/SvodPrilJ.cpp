@@ -8,12 +8,7 @@ Money positive(Money v) {
     return qMax(v, Money());
 }
 
-template <typename Group> void accumulate(Group& g, Money income, Money expenses) {
-    g.ДохСовОпер += income;
-    g.РасхСовОпер += expenses;
-}
-
-template <typename Group> CalcJson head(const Group& g) {
+CalcJson head(const OperationsGroup& g) {
     return CalcJson()
         .money(QStringLiteral("ДохСовОпер"), g.ДохСовОпер)
         .money(QStringLiteral("РасхСовОпер"), g.РасхСовОпер);
@@ -35,36 +30,17 @@ void kTSvodSumPrilJ::add(qint32 incomeCode, qint32 deductionCode, Money income, 
     // Without a deduction code the row is not an operation of this sheet.
     if (deductionCode == 0)
         return;
-    switch (incomeCode) {
-    case 1530:
-        accumulate(ДохОперЦБОрг, income, expenses);
-        break;
-    case 1536:
-        accumulate(ДохОперЦБОргНеОрг, income, expenses);
-        break;
-    case 1531:
-        accumulate(ДохОперЦБНеОрг, income, expenses);
-        break;
-    case 1532:
-        accumulate(ДохФИССОргЦБ, income, expenses);
-        break;
-    case 1535:
-        accumulate(ДохФИССОргНеЦБ, income, expenses);
-        break;
-    case 1533:
-        accumulate(ДохФИССНеОрг, income, expenses);
-        break;
-    case 1537:
-    case 1539:
-    case 1541:
-        accumulate(ДохРЕПО, income, expenses);
-        break;
-    case 1538:
-        accumulate(ДохЗаймЦБ, income, expenses);
-        break;
-    default:
-        break;
-    }
+    const std::pair<qint32, OperationsGroup*> groups[] = {
+        {1530, &ДохОперЦБОрг}, {1536, &ДохОперЦБОргНеОрг}, {1531, &ДохОперЦБНеОрг},
+        {1532, &ДохФИССОргЦБ}, {1535, &ДохФИССОргНеЦБ},    {1533, &ДохФИССНеОрг},
+        {1537, &ДохРЕПО},      {1539, &ДохРЕПО},           {1541, &ДохРЕПО},
+        {1538, &ДохЗаймЦБ}};
+    for (const auto& [code, group] : groups)
+        if (code == incomeCode) {
+            group->ДохСовОпер += income;
+            group->РасхСовОпер += expenses;
+            return;
+        }
 }
 
 bool kTSvodSumPrilJ::Compute(const mTDeclaration& d) {

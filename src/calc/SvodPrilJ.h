@@ -4,46 +4,42 @@
 #include "storage/Money.h"
 
 // Groups of operations with securities and forward instruments, each under its XML
-// element; the losses and offsets each group shows differ.
-struct SecuritiesOrg { // "ДохОперЦБОрг", G1: traded securities
+// element; the losses and offsets each group shows differ, the income and the
+// expenses they all have.
+struct OperationsGroup {
     Money ДохСовОпер;
     Money РасхСовОпер;
-    Money УбытРезСовОпер; // its loss
-    Money УбытУчРасчДох;  // its loss offset against G4
-    Money УбытСовОперВыч; // G2 loss offset against it
-    Money УбытОперЦБВыч;  // earlier securities loss offset against it
+};
+
+struct SecuritiesOrg : OperationsGroup { // "ДохОперЦБОрг", G1: traded securities
+    Money УбытРезСовОпер;                // its loss
+    Money УбытУчРасчДох;                 // its loss offset against G4
+    Money УбытСовОперВыч;                // G2 loss offset against it
+    Money УбытОперЦБВыч;                 // earlier securities loss offset against it
     Money НалДохРезОпер;
 };
 
-struct SecuritiesOrgAtPurchase { // "ДохОперЦБОргНеОрг", G2
-    Money ДохСовОпер;
-    Money РасхСовОпер;
-    Money УбытУчРасчДох; // its loss
+struct SecuritiesOrgAtPurchase : OperationsGroup { // "ДохОперЦБОргНеОрг", G2
+    Money УбытУчРасчДох;                           // its loss
     Money НалДохРезОпер;
 };
 
-struct PlainOperations { // G3, G6, G7, G8: no offsets
-    Money ДохСовОпер;
-    Money РасхСовОпер;
+struct PlainOperations : OperationsGroup { // G3, G6, G7, G8: no offsets
     Money НалДохРезОпер;
 };
 
-struct InstrumentsOnSecurities { // "ДохФИССОргЦБ", G4
-    Money ДохСовОпер;
-    Money РасхСовОпер;
-    Money УбытРезСовОпер;  // its loss
-    Money УбытУчРасчДохФИ; // its loss offset against G5
-    Money УбытУчРасчДохЦБ; // its loss offset against G1
-    Money УбытПрмВыч;      // earlier instruments loss offset against it
+struct InstrumentsOnSecurities : OperationsGroup { // "ДохФИССОргЦБ", G4
+    Money УбытРезСовОпер;                          // its loss
+    Money УбытУчРасчДохФИ;                         // its loss offset against G5
+    Money УбытУчРасчДохЦБ;                         // its loss offset against G1
+    Money УбытПрмВыч;                              // earlier instruments loss offset against it
     Money НалДохРезОпер;
 };
 
-struct InstrumentsOther { // "ДохФИССОргНеЦБ", G5
-    Money ДохСовОпер;
-    Money РасхСовОпер;
-    Money УбытРезСовОпер; // its loss
-    Money УбытУчРасчДох;  // its loss offset against G4
-    Money УбытПрмВыч;     // earlier instruments loss offset against it
+struct InstrumentsOther : OperationsGroup { // "ДохФИССОргНеЦБ", G5
+    Money УбытРезСовОпер;                   // its loss
+    Money УбытУчРасчДох;                    // its loss offset against G4
+    Money УбытПрмВыч;                       // earlier instruments loss offset against it
     Money НалДохРезОпер;
 };
 

@@ -84,9 +84,7 @@ bool kTSvodSumPrilM::Compute(const mTDeclaration& d) {
 }
 
 void kTSvodSumPrilM::collectProducers(const mTDeclaration& d) {
-    const mTOwnedList<mTThirteenPercent>* list = d.formKind == 0   ? &d.thirteenSources
-                                                 : d.formKind == 1 ? &d.thirteenNrSources
-                                                                   : nullptr;
+    const mTOwnedList<mTThirteenPercent>* list = d.ThirteenPayers();
     if (list == nullptr)
         return;
     for (int i = 0; i < list->Count(); ++i) {
@@ -179,7 +177,7 @@ bool kTSvodSumPrilM2::Compute(const mTDeclaration& d) {
         ДоходНеНалОбщ += exempt;
         remaining -= exempt;
     };
-    if (d.formKind == 0)
+    if (d.Form() == FormKind::Resident)
         for (int i = 0; i < d.thirtyFiveSources.Count(); ++i) {
             const mTThirtyFivePercent& s = d.thirtyFiveSources.Get(i);
             if (s.incomeCode == kAdvertisingPrizeCode && s.deductionCode != 0)
@@ -213,7 +211,7 @@ CalcJson kTSvodSumPrilM2::ToJson() const {
 }
 
 bool kTSvodSumPrilM3::Compute(const mTDeclaration& d) {
-    if (d.formKind != 0)
+    if (d.Form() != FormKind::Resident)
         return true;
     for (int i = 0; i < d.thirtyFiveSources.Count(); ++i) {
         const mTThirtyFivePercent& s = d.thirtyFiveSources.Get(i);

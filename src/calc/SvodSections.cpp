@@ -8,9 +8,6 @@
 
 namespace {
 
-constexpr quint8 kResident = 0;
-constexpr quint8 kNonResident = 1;
-
 // The notified payments made under one of the codes.
 Money notified(const mTDeclaration& d, std::initializer_list<QString> codes) {
     Money total;
@@ -41,7 +38,7 @@ const QString& nothingCode(const mTDeclaration& d) {
 } // namespace
 
 bool kTSvodSumList1::Compute(const mTDeclaration& d, const kTSvodSum& sum) {
-    if (d.formKind == kNonResident) {
+    if (d.Form() == FormKind::NonResident) {
         ДоходОбщ = sum.prilA13.ДоходОбщ;
         ДоходОбщНал = ДоходОбщ;
         РасхВычОбщ = sum.prilH1.ВычетОбщ + sum.prilG.РасходОбщИт + sum.prilG_In.РасходОбщИт;
@@ -89,7 +86,7 @@ CalcJson kTSvodSumList1::ToJson() const {
 }
 
 bool kTSvodSumList2::Compute(const mTDeclaration& d, const kTSvodSum& sum) {
-    if (d.formKind == kNonResident) {
+    if (d.Form() == FormKind::NonResident) {
         ДоходОбщ = sum.prilA30.ДоходОбщ;
         ДоходОбщНеНал = sum.prilM.ДохНеНалОбщ + sum.prilM2.ДоходНеНалОбщ;
         ДоходОбщНал = ДоходОбщ - ДоходОбщНеНал;
@@ -119,7 +116,7 @@ CalcJson kTSvodSumList2::ToJson() const {
 }
 
 bool kTSvodSumList3::Compute(const mTDeclaration& d, const kTSvodSum& sum) {
-    if (d.formKind != kResident)
+    if (d.Form() != FormKind::Resident)
         return true;
     ДоходОбщ = sum.prilA35.ДоходОбщ + sum.prilB35.ДоходИноРубОбщ;
     ДоходОбщНеНал = sum.prilM2.ДоходНеНалОбщ;
@@ -151,7 +148,7 @@ CalcJson kTSvodSumList3::ToJson() const {
 }
 
 bool kTSvodSumList4::Compute(const mTDeclaration& d, const kTSvodSum& sum) {
-    if (d.formKind != kResident)
+    if (d.Form() != FormKind::Resident)
         return true;
     ДоходОбщ = sum.prilA6.ДоходОбщ + sum.prilB9.ДоходИноРубОбщ;
     НалБаза = sum.prilA6.ДоходОблОбщ + sum.prilB9.ДоходИноРубОбщ;
@@ -179,7 +176,7 @@ CalcJson kTSvodSumList4::ToJson() const {
 }
 
 bool kTSvodSumList5::Compute(const mTDeclaration& d, const kTSvodSum& sum) {
-    if (d.formKind != kNonResident)
+    if (d.Form() != FormKind::NonResident)
         return true;
     ДоходОбщ = sum.prilA15.ДоходОбщ;
     НалБаза = sum.prilA15.ДоходОблОбщ;
@@ -248,7 +245,7 @@ void kTSvodSumList6::part13(const mTDeclaration& d, const kTSvodSum& sum, const 
         // payers under one OKATO share a line.
         if (rest > Money()) {
             const auto& payers =
-                d.formKind == kNonResident ? d.thirteenNrSources : d.thirteenSources;
+                d.Form() == FormKind::NonResident ? d.thirteenNrSources : d.thirteenSources;
             for (const mTThirteenPercent& p : payers) {
                 if (!(p.taxWithheld > Money()) || !(rest > Money()))
                     continue;

@@ -1,20 +1,33 @@
 #include "CheckCommand.h"
 
-#include "DocumentCommands.h"
+#include "CommandGuard.h"
 #include "checks/DocumentCheck.h"
 #include "model/DeclClasses.h"
+
+namespace {
+
+const QString kPassed = QStringLiteral("Проверка декларации завершена успешно");
+
+} // namespace
+
+int LoadChecked(const QString& file, mTDeclaration& declaration, bool check, QTextStream& out) {
+    declaration.LoadFromFile(file);
+    if (!check)
+        return 0;
+    const CheckResult finding = FirstFinding(declaration);
+    if (finding.passed())
+        return 0;
+    out << FindingLine(finding) << Qt::endl;
+    return 1;
+}
 
 int RunCheck(const QString& file, QTextStream& out, QTextStream& err) {
     return RunGuarded(err, [&] {
         mTDeclaration declaration;
-        declaration.LoadFromFile(file);
-        const CheckResult finding = FirstFinding(declaration);
-        if (finding.passed()) {
-            out << QStringLiteral("Проверка декларации завершена успешно") << Qt::endl;
-            return 0;
-        }
-        out << FindingLine(finding) << Qt::endl;
-        return 1;
+        if (LoadChecked(file, declaration, true, out))
+            return 1;
+        out << kPassed << Qt::endl;
+        return 0;
     });
 }
 
@@ -24,7 +37,7 @@ int RunCheckAll(const QString& file, QTextStream& out, QTextStream& err) {
         declaration.LoadFromFile(file);
         const std::vector<CheckResult> findings = AllFindings(declaration);
         if (findings.empty()) {
-            out << QStringLiteral("Проверка декларации завершена успешно") << Qt::endl;
+            out << kPassed << Qt::endl;
             return 0;
         }
         for (const CheckResult& finding : findings)

@@ -1,5 +1,6 @@
 #include "DocumentCommands.h"
 
+#include "CommandGuard.h"
 #include "model/DeclClasses.h"
 #include "model/JsonIO.h"
 #include "session/DocumentSession.h"
@@ -95,25 +96,6 @@ void writeJson(const mTDeclaration& declaration, QTextStream& out) {
 }
 
 } // namespace
-
-QString ConsoleText(QString message) {
-    return message.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-}
-
-int RunGuarded(QTextStream& err, const std::function<int()>& body) {
-    try {
-        return body();
-    } catch (const mEPrivBase& e) {
-        err << ConsoleText(e.message()) << Qt::endl;
-    } catch (const EConvertError&) {
-        err << StorageMessages::kBadFormat << Qt::endl;
-    } catch (const EJsonError& e) {
-        err << e.message() << Qt::endl;
-    } catch (const std::exception& e) {
-        err << ConsoleText(QString::fromUtf8(e.what())) << Qt::endl;
-    }
-    return 2;
-}
 
 int RunNew(const QStringList& args, QTextStream& out, QTextStream& err) {
     Q_UNUSED(out);

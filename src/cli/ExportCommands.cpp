@@ -1,8 +1,7 @@
 #include "ExportCommands.h"
 
 #include "CheckCommand.h"
-#include "DocumentCommands.h"
-#include "checks/DocumentCheck.h"
+#include "CommandGuard.h"
 #include "export/DOMXML_unit.h"
 #include "model/DeclClasses.h"
 
@@ -86,14 +85,8 @@ int RunExport(const QStringList& args, QTextStream& out, QTextStream& err) {
     return RunGuarded(err, [&] {
         ExportArgs a = parse(args, true, kExportUsage);
         mTDeclaration declaration;
-        declaration.LoadFromFile(a.in);
-        if (a.check) {
-            const CheckResult finding = FirstFinding(declaration);
-            if (!finding.passed()) {
-                out << FindingLine(finding) << Qt::endl;
-                return 1;
-            }
-        }
+        if (LoadChecked(a.in, declaration, a.check, out))
+            return 1;
         return build(a.outDir, declaration, SaveToFolder, a, out, err);
     });
 }

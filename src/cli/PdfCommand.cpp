@@ -1,8 +1,7 @@
 #include "PdfCommand.h"
 
 #include "CheckCommand.h"
-#include "DocumentCommands.h"
-#include "checks/DocumentCheck.h"
+#include "CommandGuard.h"
 #include "export/DOMXML_unit.h"
 #include "model/DeclClasses.h"
 #include "print/PageSource.h"
@@ -62,14 +61,8 @@ int RunPdf(const QStringList& args, QTextStream& out, QTextStream& err) {
         return 2;
     return RunGuarded(err, [&] {
         mTDeclaration declaration;
-        declaration.LoadFromFile(a.in);
-        if (a.check) {
-            const CheckResult finding = FirstFinding(declaration);
-            if (!finding.passed()) {
-                out << FindingLine(finding) << Qt::endl;
-                return 1;
-            }
-        }
+        if (LoadChecked(a.in, declaration, a.check, out))
+            return 1;
         QString why;
         TPrintModuleFactory* module = LoadPrintModuleFactory(PrintModuleFolders(), &why);
         if (!module) {

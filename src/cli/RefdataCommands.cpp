@@ -35,6 +35,15 @@ int reportSoun(const SounImportResult& r, const QString& target, QTextStream& ou
     return 0;
 }
 
+// The usage line of an import called without its file; exit code 2.
+int usage(QTextStream& err, const char* line) {
+    err << "usage: qarv-cli " << line << "\n";
+    return 2;
+}
+
+const char kRatesUsage[] = "import-rates FILE...";
+const char kSounUsage[] = "import-soun FILE.dbf";
+
 DataFolders programFolders() {
     return DataFolders::forProgram(QCoreApplication::applicationDirPath());
 }
@@ -51,40 +60,30 @@ int RunImportSoun(const QString& dbf, QTextStream& out, QTextStream& err) {
 
 int RunImportRates(const QStringList& files, const DataFolders& folders, QTextStream& out,
                    QTextStream& err) {
-    if (files.isEmpty()) {
-        err << "usage: qarv-cli import-rates FILE...\n";
-        return 2;
-    }
+    if (files.isEmpty())
+        return usage(err, kRatesUsage);
     QString target;
-    const RateImportResult r = ImportRatesForUser(files, folders, &target);
-    return reportRates(r, target, out, err);
+    return reportRates(ImportRatesForUser(files, folders, &target), target, out, err);
 }
 
 int RunImportSoun(const QString& dbf, const DataFolders& folders, QTextStream& out,
                   QTextStream& err) {
-    if (dbf.trimmed().isEmpty()) {
-        err << "usage: qarv-cli import-soun FILE.dbf\n";
-        return 2;
-    }
+    if (dbf.trimmed().isEmpty())
+        return usage(err, kSounUsage);
     QString target;
-    const SounImportResult r = ImportSounForUser(dbf, folders, &target);
-    return reportSoun(r, target, out, err);
+    return reportSoun(ImportSounForUser(dbf, folders, &target), target, out, err);
 }
 
 int RunImportRates(const QStringList& files, const QString& folder, QTextStream& out,
                    QTextStream& err) {
-    if (files.isEmpty()) {
-        err << "usage: qarv-cli import-rates FILE...\n";
-        return 2;
-    }
+    if (files.isEmpty())
+        return usage(err, kRatesUsage);
     return reportRates(ImportRatesToFolder(files, folder), CurrencyRatesPath(folder), out, err);
 }
 
 int RunImportSoun(const QString& dbf, const QString& folder, QTextStream& out, QTextStream& err) {
-    if (dbf.trimmed().isEmpty()) {
-        err << "usage: qarv-cli import-soun FILE.dbf\n";
-        return 2;
-    }
+    if (dbf.trimmed().isEmpty())
+        return usage(err, kSounUsage);
     return reportSoun(ImportSounToFolder(dbf, folder),
                       QDir(folder).filePath(QString::fromUtf16(kInspectionsFile)), out, err);
 }

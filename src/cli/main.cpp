@@ -1,5 +1,6 @@
 #include "CalcCommand.h"
 #include "CheckCommand.h"
+#include "CommandGuard.h"
 #include "DocumentCommands.h"
 #include "ExportCommands.h"
 #ifdef QARV_PDF_COMMAND
@@ -119,14 +120,8 @@ int main(int argc, char** argv) {
          }},
         {QStringLiteral("export"), RunExport},
         {QStringLiteral("xml"), RunXml},
-        {QStringLiteral("import-rates"),
-         [](const QStringList& a, QTextStream& o, QTextStream& e) {
-             if (a.isEmpty()) {
-                 e << "usage: qarv-cli import-rates FILE...\n";
-                 return 2;
-             }
-             return RunImportRates(a, o, e);
-         }},
+        {QStringLiteral("import-rates"), [](const QStringList& a, QTextStream& o,
+                                            QTextStream& e) { return RunImportRates(a, o, e); }},
         {QStringLiteral("import-soun"),
          [](const QStringList& a, QTextStream& o, QTextStream& e) {
              return oneFile(a, e, "import-soun FILE.dbf",

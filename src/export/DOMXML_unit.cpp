@@ -14,7 +14,7 @@ namespace {
 const QString kVersProg = QStringLiteral("1.4.0");
 
 bool isNdfl4(const mTDeclaration& d) {
-    return d.formKind == 2;
+    return d.Form() == FormKind::Ndfl4;
 }
 
 // Kinds 0-3 are the business taxpayers of both forms; 4-NDFL knows no others.
@@ -23,19 +23,6 @@ QString docPredst(const mTDeclaration& d) {
     if (isNdfl4(d))
         return d.taxpayerKind <= 3 ? QLatin1String(kNdfl3[d.taxpayerKind]) : QStringLiteral("000");
     return QLatin1String(kNdfl3[qMin<int>(d.taxpayerKind, 5)]);
-}
-
-void appendAddress(XmlElement& parent, const mTPersonInformation& p) {
-    XmlElement& adr = AddXmlElement(parent, QStringLiteral("АдрРФ"));
-    SetXmlAttributeIfNotBlank(adr, QStringLiteral("Индекс"), p.postIndex);
-    SetXmlAttribute(adr, QStringLiteral("КодРегион"), PadCode(p.regionCode, 2));
-    SetXmlAttributeIfNotBlank(adr, QStringLiteral("Район"), p.district);
-    SetXmlAttributeIfNotBlank(adr, QStringLiteral("Город"), p.city);
-    SetXmlAttributeIfNotBlank(adr, QStringLiteral("НаселПункт"), p.locality);
-    SetXmlAttributeIfNotBlank(adr, QStringLiteral("Улица"), p.street);
-    SetXmlAttributeIfNotBlank(adr, QStringLiteral("Дом"), p.house);
-    SetXmlAttributeIfNotBlank(adr, QStringLiteral("Корпус"), p.building);
-    SetXmlAttributeIfNotBlank(adr, QStringLiteral("Кварт"), p.flat);
 }
 
 // СведФЛ1 when the INN is known, else СведФЛ2, which always carries the place of
@@ -85,7 +72,7 @@ void appendTaxpayer3(XmlElement& svNp, const mTDeclaration& d) {
         SetXmlAttribute(np, QStringLiteral("Тлф"), p.homePhone);
     SetXmlAttribute(np, QStringLiteral("ДокПредст"), docPredst(d));
     SetXmlAttribute(np, QStringLiteral("Статус"),
-                    d.formKind == 0 ? QStringLiteral("1") : QStringLiteral("2"));
+                    d.Form() == FormKind::Resident ? QStringLiteral("1") : QStringLiteral("2"));
     SetXmlAttributeIfNotBlank(np, QStringLiteral("АдрИно"), p.foreignAddress);
     XmlElement& fio = AddXmlElement(np, QStringLiteral("ФИОФЛ"));
     SetXmlAttribute(fio, QStringLiteral("Фамилия"), p.surname);
@@ -94,7 +81,9 @@ void appendTaxpayer3(XmlElement& svNp, const mTDeclaration& d) {
     XmlElement& svAdr = AddXmlElement(np, QStringLiteral("СвАдрРФ"));
     SetXmlAttribute(svAdr, QStringLiteral("ПрАдр"),
                     p.addressKind ? QStringLiteral("2") : QStringLiteral("1"));
-    appendAddress(svAdr, p);
+    AppendAddress(svAdr, QStringLiteral("АдрРФ"),
+                  {p.postIndex, QString::number(p.regionCode), p.district, p.city, p.locality,
+                   p.street, p.house, p.building, p.flat});
     appendPersonDetails(np, p);
 }
 
@@ -184,8 +173,9 @@ std::unique_ptr<XmlElement> BuildDeclarationTree(const mTDeclaration& d, const k
                     today.toString(QStringLiteral("dd.MM.yyyy")));
     if (!four)
         SetXmlAttribute(document, QStringLiteral("Период"), QStringLiteral("34"));
+    // 4-NDFL gives the income expected in the year after.
     SetXmlAttribute(document, QStringLiteral("ОтчетГод"),
-                    four ? QStringLiteral("2012") : QStringLiteral("2011"));
+                    QString::number(four ? kTaxYear + 1 : kTaxYear));
     SetXmlAttribute(document, QStringLiteral("КодНО"), d.inspectionCode);
     SetXmlAttribute(document, QStringLiteral("НомКорр"), QString::number(d.correctionNumber));
 

@@ -28,6 +28,13 @@ void AppendPaymentLines(XmlElement& ndfl3, const kTSvodSum& sum);
 void AppendSourceIdentity(XmlElement& parent, const QString& inn, const QString& kpp,
                           const QString& name);
 
+// An address in the country ("АдрРФ", "АдрОбъект"): the region in two digits,
+// every other part only when it is not blank.
+struct XmlAddress {
+    QString postIndex, regionCode, district, city, locality, street, house, building, flat;
+};
+void AppendAddress(XmlElement& parent, const QString& name, const XmlAddress& a);
+
 // Attribute setters in the two money forms: K kopecks, R roubles.
 void SetK(XmlElement& e, const QString& name, Money value);
 void SetR(XmlElement& e, const QString& name, Money value);

@@ -95,8 +95,10 @@ void appendSocial(XmlElement& sheets, const kTSvodSumPrilE2& e2) {
     }
 }
 
-// Attribute names of one kind of pension contract row.
+// Element and attribute names of one kind of pension contract.
 struct PensionNames {
+    const char16_t* group;
+    const char16_t* total;
     const char16_t* row;
     const char16_t* date;
     const char16_t* number;
@@ -105,10 +107,15 @@ struct PensionNames {
     const char16_t* agent;
 };
 
-void appendPensionRows(XmlElement& parent, const std::vector<PensionRow>& rows,
-                       const PensionNames& n) {
+// The contracts of one kind with their total, when there are any.
+void appendPensionGroup(XmlElement& parent, Money total, const std::vector<PensionRow>& rows,
+                        const PensionNames& n) {
+    if (rows.empty())
+        return;
+    XmlElement& g = AddXmlElement(parent, QString::fromUtf16(n.group));
+    SetK(g, QString::fromUtf16(n.total), total);
     for (const PensionRow& row : rows) {
-        XmlElement& r = AddXmlElement(parent, QString::fromUtf16(n.row));
+        XmlElement& r = AddXmlElement(g, QString::fromUtf16(n.row));
         // Both kinds name the contract sign "ПрДогНПО".
         SetXmlAttribute(r, QStringLiteral("ПрДогНПО"), QString::number(row.sign));
         SetXmlAttribute(r, QString::fromUtf16(n.date), DateText(row.contractDate));
@@ -128,20 +135,12 @@ void appendPension(XmlElement& sheets, const kTSvodSumPrilE3& e3) {
         return;
     XmlElement& e = AddXmlElement(sheets, QStringLiteral("ВычДогНПО_ДПС"));
     SetK(e, QStringLiteral("СумВычОбщ"), e3.СумВычОбщ);
-    if (!e3.РасчСумПВВыч.empty()) {
-        XmlElement& g = AddXmlElement(e, QStringLiteral("РасчВычДогНПО"));
-        SetK(g, QStringLiteral("СумПВВычОбщ"), e3.СумПВВычОбщ);
-        appendPensionRows(g, e3.РасчСумПВВыч,
-                          {u"РасчСумПВВыч", u"ДатаДогНПО", u"НомДогНПО", u"СумПВОбщПер",
-                           u"СумПВВыч", u"СумВычПВПерНА"});
-    }
-    if (!e3.РасчСумСВВыч.empty()) {
-        XmlElement& g = AddXmlElement(e, QStringLiteral("РасчВычДогДПС"));
-        SetK(g, QStringLiteral("СумСВВычОбщ"), e3.СумСВВычОбщ);
-        appendPensionRows(g, e3.РасчСумСВВыч,
-                          {u"РасчСумСВВыч", u"ДатаДогДПС", u"НомДогДПС", u"СумСВОбщПер",
-                           u"СумСВВыч", u"СумВычСВПерНА"});
-    }
+    appendPensionGroup(e, e3.СумПВВычОбщ, e3.РасчСумПВВыч,
+                       {u"РасчВычДогНПО", u"СумПВВычОбщ", u"РасчСумПВВыч", u"ДатаДогНПО",
+                        u"НомДогНПО", u"СумПВОбщПер", u"СумПВВыч", u"СумВычПВПерНА"});
+    appendPensionGroup(e, e3.СумСВВычОбщ, e3.РасчСумСВВыч,
+                       {u"РасчВычДогДПС", u"СумСВВычОбщ", u"РасчСумСВВыч", u"ДатаДогДПС",
+                        u"НомДогДПС", u"СумСВОбщПер", u"СумСВВыч", u"СумВычСВПерНА"});
 }
 
 // One group of the securities sheet: its amounts in order, written when the first
@@ -248,16 +247,10 @@ void appendHousing(XmlElement& sheets, const mTConstructionDeduct& p, const kTSv
     SetKIfPositive(obj, QStringLiteral("СумРасхФакт"), z.СумРасхФакт);
     SetKIfPositive(obj, QStringLiteral("СумФактУплПроц"), z.СумФактУплПроц);
 
-    XmlElement& adr = AddXmlElement(obj, QStringLiteral("АдрОбъект"));
-    SetXmlAttributeIfNotBlank(adr, QStringLiteral("Индекс"), p.objectPostIndex);
-    SetXmlAttribute(adr, QStringLiteral("КодРегион"), PadCode(p.objectRegionCode, 2));
-    SetXmlAttributeIfNotBlank(adr, QStringLiteral("Район"), p.objectDistrict);
-    SetXmlAttributeIfNotBlank(adr, QStringLiteral("Город"), p.objectCity);
-    SetXmlAttributeIfNotBlank(adr, QStringLiteral("НаселПункт"), p.objectLocality);
-    SetXmlAttributeIfNotBlank(adr, QStringLiteral("Улица"), p.objectStreet);
-    SetXmlAttributeIfNotBlank(adr, QStringLiteral("Дом"), p.objectHouse);
-    SetXmlAttributeIfNotBlank(adr, QStringLiteral("Корпус"), p.objectBuilding);
-    SetXmlAttributeIfNotBlank(adr, QStringLiteral("Кварт"), p.objectFlat);
+    AppendAddress(obj, QStringLiteral("АдрОбъект"),
+                  {p.objectPostIndex, p.objectRegionCode, p.objectDistrict, p.objectCity,
+                   p.objectLocality, p.objectStreet, p.objectHouse, p.objectBuilding,
+                   p.objectFlat});
 
     XmlElement& calc = AddXmlElement(e, QStringLiteral("РасчИмущВыч"));
     const std::initializer_list<Amount> amounts = {{u"ВычНовЗачПред", z.ВычНовЗачПред},
@@ -282,7 +275,7 @@ void appendHousing(XmlElement& sheets, const mTConstructionDeduct& p, const kTSv
 } // namespace
 
 void AppendDeductionSheets(XmlElement& sheets, const mTDeclaration& d, const kTSvodSum& sum) {
-    const bool resident = d.formKind == 0;
+    const bool resident = d.Form() == FormKind::Resident;
     appendPropertySale(sheets, sum.prilH1);
     if (resident && d.standardDeduction.granted)
         appendStandard(sheets, sum.prilE1);

@@ -8,93 +8,66 @@ namespace {
 
 const QString kZero = QStringLiteral("0");
 
-void appendBase13(XmlElement& totals, const kTSvodSumList1& s) {
-    XmlElement& e = AddXmlElement(totals, QStringLiteral("НалБаза13"));
+// The rate elements keep their attributes in one order; each writes those its
+// section has.
+template <typename Section>
+void appendBase(XmlElement& totals, const QString& name, const Section& s) {
+    XmlElement& e = AddXmlElement(totals, name);
     SetK(e, QStringLiteral("ДоходОбщ"), s.ДоходОбщ);
-    SetK(e, QStringLiteral("ДоходОбщНеНал"), s.ДоходОбщНеНал);
-    SetK(e, QStringLiteral("ДоходОбщНал"), s.ДоходОбщНал);
-    SetK(e, QStringLiteral("РасхВычОбщ"), s.РасхВычОбщ);
+    if constexpr (requires { s.ДоходОбщНеНал; })
+        SetK(e, QStringLiteral("ДоходОбщНеНал"), s.ДоходОбщНеНал);
+    if constexpr (requires { s.ДоходОбщНал; })
+        SetK(e, QStringLiteral("ДоходОбщНал"), s.ДоходОбщНал);
+    if constexpr (requires { s.РасхВычОбщ; })
+        SetK(e, QStringLiteral("РасхВычОбщ"), s.РасхВычОбщ);
+    if constexpr (requires { s.РасхОбщ; })
+        SetK(e, QStringLiteral("РасхОбщ"), s.РасхОбщ);
     SetK(e, QStringLiteral("НалБаза"), s.НалБаза);
     SetR(e, QStringLiteral("Исчисл"), s.Исчисл);
     SetR(e, QStringLiteral("УдержОбщ"), s.УдержОбщ);
-    SetR(e, QStringLiteral("УплФактАв"), s.УплФактАв);
-    SetR(e, QStringLiteral("УплФиксирАв"), s.УплФиксирАв);
-    SetR(e, QStringLiteral("УплИно"), s.УплИно);
+    if constexpr (requires { s.УплФиксирАв; }) {
+        SetR(e, QStringLiteral("УплФактАв"), s.УплФактАв);
+        SetR(e, QStringLiteral("УплФиксирАв"), s.УплФиксирАв);
+    }
+    if constexpr (requires { s.УдержОбщЛиш; })
+        SetR(e, QStringLiteral("УдержОбщЛиш"), s.УдержОбщЛиш);
+    if constexpr (requires { s.УплИно; })
+        SetR(e, QStringLiteral("УплИно"), s.УплИно);
     SetR(e, QStringLiteral("ПодлВозв"), s.ПодлВозв);
     SetR(e, QStringLiteral("ПодлУпл"), s.ПодлУпл);
 }
 
 // Each rate element is written when the sum of its values is positive; the amount
 // payable of 13 percent alone does not count.
-bool present13(const kTSvodSumList1& s) {
+Money presence(const kTSvodSumList1& s) {
     return s.ДоходОбщ + s.ДоходОбщНеНал + s.РасхВычОбщ + s.ДоходОбщНал + s.НалБаза + s.Исчисл +
-               s.УдержОбщ + s.УплФактАв + s.УплФиксирАв + s.payments13 + s.УплИно + s.ПодлВозв >
-           Money();
+           s.УдержОбщ + s.УплФактАв + s.УплФиксирАв + s.payments13 + s.УплИно + s.ПодлВозв;
 }
 
-bool appendBase30(XmlElement& totals, const kTSvodSumList2& s) {
-    if (s.ДоходОбщ + s.ДоходОбщНеНал + s.РасхОбщ + s.ДоходОбщНал + s.НалБаза + s.Исчисл +
-            s.УдержОбщ + s.payments30 + s.ПодлВозв + s.ПодлУпл <=
-        Money())
-        return false;
-    XmlElement& e = AddXmlElement(totals, QStringLiteral("НалБаза30"));
-    SetK(e, QStringLiteral("ДоходОбщ"), s.ДоходОбщ);
-    SetK(e, QStringLiteral("ДоходОбщНеНал"), s.ДоходОбщНеНал);
-    SetK(e, QStringLiteral("ДоходОбщНал"), s.ДоходОбщНал);
-    SetK(e, QStringLiteral("РасхОбщ"), s.РасхОбщ);
-    SetK(e, QStringLiteral("НалБаза"), s.НалБаза);
-    SetR(e, QStringLiteral("Исчисл"), s.Исчисл);
-    SetR(e, QStringLiteral("УдержОбщ"), s.УдержОбщ);
-    SetR(e, QStringLiteral("ПодлВозв"), s.ПодлВозв);
-    SetR(e, QStringLiteral("ПодлУпл"), s.ПодлУпл);
-    return true;
+Money presence(const kTSvodSumList2& s) {
+    return s.ДоходОбщ + s.ДоходОбщНеНал + s.РасхОбщ + s.ДоходОбщНал + s.НалБаза + s.Исчисл +
+           s.УдержОбщ + s.payments30 + s.ПодлВозв + s.ПодлУпл;
 }
 
-bool appendBase35(XmlElement& totals, const kTSvodSumList3& s) {
-    if (s.ДоходОбщ + s.ДоходОбщНеНал + s.Исчисл + s.НалБаза + s.УдержОбщ + s.УплИно + s.payments35 +
-            s.ПодлВозв + s.ПодлУпл + s.УдержОбщЛиш <=
-        Money())
-        return false;
-    XmlElement& e = AddXmlElement(totals, QStringLiteral("НалБаза35"));
-    SetK(e, QStringLiteral("ДоходОбщ"), s.ДоходОбщ);
-    SetK(e, QStringLiteral("ДоходОбщНеНал"), s.ДоходОбщНеНал);
-    SetK(e, QStringLiteral("НалБаза"), s.НалБаза);
-    SetR(e, QStringLiteral("Исчисл"), s.Исчисл);
-    SetR(e, QStringLiteral("УдержОбщ"), s.УдержОбщ);
-    SetR(e, QStringLiteral("УдержОбщЛиш"), s.УдержОбщЛиш);
-    SetR(e, QStringLiteral("УплИно"), s.УплИно);
-    SetR(e, QStringLiteral("ПодлВозв"), s.ПодлВозв);
-    SetR(e, QStringLiteral("ПодлУпл"), s.ПодлУпл);
-    return true;
+Money presence(const kTSvodSumList3& s) {
+    return s.ДоходОбщ + s.ДоходОбщНеНал + s.Исчисл + s.НалБаза + s.УдержОбщ + s.УплИно +
+           s.payments35 + s.ПодлВозв + s.ПодлУпл + s.УдержОбщЛиш;
 }
 
-bool appendBase9(XmlElement& totals, const kTSvodSumList4& s) {
-    if (s.ДоходОбщ + s.НалБаза + s.Исчисл + s.УдержОбщ + s.payments9 + s.ПодлВозв + s.УплИно +
-            s.ПодлУпл <=
-        Money())
-        return false;
-    XmlElement& e = AddXmlElement(totals, QStringLiteral("НалБаза9"));
-    SetK(e, QStringLiteral("ДоходОбщ"), s.ДоходОбщ);
-    SetK(e, QStringLiteral("НалБаза"), s.НалБаза);
-    SetR(e, QStringLiteral("Исчисл"), s.Исчисл);
-    SetR(e, QStringLiteral("УдержОбщ"), s.УдержОбщ);
-    SetR(e, QStringLiteral("УплИно"), s.УплИно);
-    SetR(e, QStringLiteral("ПодлВозв"), s.ПодлВозв);
-    SetR(e, QStringLiteral("ПодлУпл"), s.ПодлУпл);
-    return true;
+Money presence(const kTSvodSumList4& s) {
+    return s.ДоходОбщ + s.НалБаза + s.Исчисл + s.УдержОбщ + s.payments9 + s.ПодлВозв + s.УплИно +
+           s.ПодлУпл;
 }
 
-bool appendBase15(XmlElement& totals, const kTSvodSumList5& s) {
-    if (s.ДоходОбщ + s.НалБаза + s.Исчисл + s.УдержОбщ + s.payments15 + s.ПодлВозв + s.ПодлУпл <=
-        Money())
+Money presence(const kTSvodSumList5& s) {
+    return s.ДоходОбщ + s.НалБаза + s.Исчисл + s.УдержОбщ + s.payments15 + s.ПодлВозв + s.ПодлУпл;
+}
+
+template <typename Section>
+bool appendIfPresent(XmlElement& totals, const QString& name, const Section& s) {
+    if (presence(s) <= Money())
         return false;
-    XmlElement& e = AddXmlElement(totals, QStringLiteral("НалБаза15"));
-    SetK(e, QStringLiteral("ДоходОбщ"), s.ДоходОбщ);
-    SetK(e, QStringLiteral("НалБаза"), s.НалБаза);
-    SetR(e, QStringLiteral("Исчисл"), s.Исчисл);
-    SetR(e, QStringLiteral("УдержОбщ"), s.УдержОбщ);
-    SetR(e, QStringLiteral("ПодлВозв"), s.ПодлВозв);
-    SetR(e, QStringLiteral("ПодлУпл"), s.ПодлУпл);
+    appendBase(totals, name, s);
     return true;
 }
 
@@ -166,20 +139,29 @@ void AppendSourceIdentity(XmlElement& parent, const QString& inn, const QString&
     }
 }
 
+void AppendAddress(XmlElement& parent, const QString& name, const XmlAddress& a) {
+    XmlElement& adr = AddXmlElement(parent, name);
+    SetXmlAttributeIfNotBlank(adr, QStringLiteral("Индекс"), a.postIndex);
+    SetXmlAttribute(adr, QStringLiteral("КодРегион"), PadCode(a.regionCode, 2));
+    SetXmlAttributeIfNotBlank(adr, QStringLiteral("Район"), a.district);
+    SetXmlAttributeIfNotBlank(adr, QStringLiteral("Город"), a.city);
+    SetXmlAttributeIfNotBlank(adr, QStringLiteral("НаселПункт"), a.locality);
+    SetXmlAttributeIfNotBlank(adr, QStringLiteral("Улица"), a.street);
+    SetXmlAttributeIfNotBlank(adr, QStringLiteral("Дом"), a.house);
+    SetXmlAttributeIfNotBlank(adr, QStringLiteral("Корпус"), a.building);
+    SetXmlAttributeIfNotBlank(adr, QStringLiteral("Кварт"), a.flat);
+}
+
 void AppendTotals(XmlElement& ndfl3, const kTSvodSum& sum) {
     XmlElement& totals = AddXmlElement(ndfl3, QStringLiteral("ИтогУплВозв"));
-    bool any = false;
-    if (present13(sum.list1)) {
-        appendBase13(totals, sum.list1);
-        any = true;
-    }
-    any = appendBase30(totals, sum.list2) || any;
-    any = appendBase35(totals, sum.list3) || any;
-    any = appendBase9(totals, sum.list4) || any;
-    any = appendBase15(totals, sum.list5) || any;
+    bool any = appendIfPresent(totals, QStringLiteral("НалБаза13"), sum.list1);
+    any = appendIfPresent(totals, QStringLiteral("НалБаза30"), sum.list2) || any;
+    any = appendIfPresent(totals, QStringLiteral("НалБаза35"), sum.list3) || any;
+    any = appendIfPresent(totals, QStringLiteral("НалБаза9"), sum.list4) || any;
+    any = appendIfPresent(totals, QStringLiteral("НалБаза15"), sum.list5) || any;
     // The element is never empty: the 13 percent totals stand in, zeros as a rule.
     if (!any)
-        appendBase13(totals, sum.list1);
+        appendBase(totals, QStringLiteral("НалБаза13"), sum.list1);
 }
 
 bool HasSheets(const mTDeclaration& d, const kTSvodSum& sum) {
@@ -200,8 +182,8 @@ void AppendSheetA(XmlElement& sheets, const mTDeclaration& d, const kTSvodSum& s
         d.thirteenSources.Count() + d.thirteenNrSources.Count() + d.thirtySources.Count();
     if (Money::fromRoubles(sources) + sum.prilA35.ДоходОбщ <= Money())
         return;
-    const bool resident = d.formKind == 0;
-    const bool nonResident = d.formKind == 1;
+    const bool resident = d.Form() == FormKind::Resident;
+    const bool nonResident = d.Form() == FormKind::NonResident;
     if (resident && d.thirtySources.Count() > 0)
         appendIncomeRf(sheets, QStringLiteral("09"), sum.prilA6, kZero, d.thirtySources);
     if (resident && d.thirteenSources.Count() > 0)

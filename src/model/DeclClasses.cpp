@@ -1,11 +1,12 @@
 #include "DeclClasses.h"
 
 #include "FieldRules.h"
-#include "JsonIO.h"
+#include "RecordFields.h"
 #include "storage/DateTime.h"
 #include "storage/StgClasses.h"
 
 #include <QJsonArray>
+#include <type_traits>
 
 using namespace StorageMessages;
 
@@ -63,6 +64,18 @@ void mTDeclaration::UpdateAutoSheets(qint32 n) {
     autoCountedSheets = n;
 }
 
+const mTOwnedList<mTThirteenPercent>* mTDeclaration::ThirteenPayers() const {
+    switch (Form()) {
+    case FormKind::Resident:
+        return &thirteenSources;
+    case FormKind::NonResident:
+        return &thirteenNrSources;
+    case FormKind::Ndfl4:
+        break;
+    }
+    return nullptr;
+}
+
 void mTDeclaration::InitAsNewDocument(double signDateValue) {
     SetIncomeFlags(kFlagAgents);
     autoCountSheets = 1;
@@ -70,28 +83,58 @@ void mTDeclaration::InitAsNewDocument(double signDateValue) {
     signDate = signDateValue;
 }
 
+template <typename W, typename Self> void mTDeclaration::InfoFields(W& w, Self& d) {
+    w.text("inspectionCode", d.inspectionCode);
+    w.text("inspectionName", d.inspectionName);
+    w.flag("isPensioner", d.isPensioner);
+    w.int32("correctionNumber", d.correctionNumber);
+    w.date("signDate", d.signDate);
+    w.byteInt16("signerKind", d.signerKind);
+    w.byteInt16("taxpayerKind", d.taxpayerKind);
+    // Only three forms exist; any other value would pass as one form on the pages
+    // and as another in the calculation and the export.
+    w.byteInt16("formKind", d.formKind, 2);
+    quint8 flags = d.incomeFlags_;
+    w.byteInt16("incomeFlags", flags);
+    if constexpr (!std::is_const_v<Self>)
+        d.SetIncomeFlags(flags);
+    w.flag("autoCountSheets", d.autoCountSheets);
+    w.int32("attachmentSheets", d.attachmentSheets);
+    w.int32("autoCountedSheets", d.autoCountedSheets);
+    w.int32Array("reservedCounts", d.reservedCounts);
+    w.text("representativeDocument", d.representativeDocument);
+    w.money("expectedIncome", d.expectedIncome);
+    w.text("representativeName", d.representativeName);
+    w.text("representativeOrgName", d.representativeOrgName);
+    w.money("foreignerFixedPayments", d.foreignerFixedPayments);
+}
+
+// Behind the activities.
+template <typename W, typename Self> void mTDeclaration::BusinessFields(W& w, Self& d) {
+    w.money("actualAdvancePayments", d.actualAdvancePayments);
+    // The document holds these two a second time here; the copy read last counts.
+    if constexpr (W::kDocument)
+        w.money("expectedIncome", d.expectedIncome);
+    w.money("businessReserved", d.businessReserved);
+    w.money("accruedAdvancePayments", d.accruedAdvancePayments);
+    if constexpr (W::kDocument)
+        w.text("representativeDocument", d.representativeDocument);
+    w.flag("isFarm", d.isFarm);
+    w.date("farmFoundedDate", d.farmFoundedDate);
+    w.money("farmExemptIncome", d.farmExemptIncome);
+}
+
+// Behind the tutor incomes.
+template <typename W, typename Self> void mTDeclaration::RepetitFields(W& w, Self& d) {
+    w.money("repetitTotalA", d.repetitTotalA);
+    w.money("repetitTotalB", d.repetitTotalB);
+}
+
 void mTDeclaration::SaveToStorage(mTDocumentStorage& s) const {
+    RecordFields::StorageWriter w(s);
     s.CreateDocument(kSignature);
     s.BeginStream(QStringLiteral("@DeclInfo"));
-    s.WriteText(inspectionCode);
-    s.WriteText(inspectionName);
-    s.WriteByte(isPensioner);
-    s.WriteInt32(correctionNumber);
-    s.WriteReal(signDate);
-    s.WriteInt16(signerKind);
-    s.WriteInt16(taxpayerKind);
-    s.WriteInt16(formKind);
-    s.WriteInt16(incomeFlags_);
-    s.WriteByte(autoCountSheets);
-    s.WriteInt32(attachmentSheets);
-    s.WriteInt32(autoCountedSheets);
-    for (const qint32 c : reservedCounts)
-        s.WriteInt32(c);
-    s.WriteText(representativeDocument);
-    s.WriteMoney(expectedIncome);
-    s.WriteText(representativeName);
-    s.WriteText(representativeOrgName);
-    s.WriteMoney(foreignerFixedPayments);
+    InfoFields(w, *this);
 
     person.SaveToStorage(s);
 
@@ -115,20 +158,12 @@ void mTDeclaration::SaveToStorage(mTDocumentStorage& s) const {
         s.BeginStream(QStringLiteral("@DeclBusiness"));
         saveList(s, businessActivities,
                  [&](const mTBusinessNew& b, int i) { b.SaveToStorage(s, i); });
-        s.WriteMoney(actualAdvancePayments);
-        s.WriteMoney(expectedIncome);
-        s.WriteMoney(businessReserved);
-        s.WriteMoney(accruedAdvancePayments);
-        s.WriteText(representativeDocument);
-        s.WriteByte(isFarm);
-        s.WriteReal(farmFoundedDate);
-        s.WriteMoney(farmExemptIncome);
+        BusinessFields(w, *this);
     }
     if (incomeFlags_ & kFlagRepetit) {
         s.BeginStream(QStringLiteral("@DeclRepetit"));
         saveList(s, repetitIncomes, [&](const mTRepetitNew& r, int i) { r.SaveToStorage(s, i); });
-        s.WriteMoney(repetitTotalA);
-        s.WriteMoney(repetitTotalB);
+        RepetitFields(w, *this);
     }
     if (incomeFlags_ != 0) {
         standardDeduction.SaveToStorage(s);
@@ -170,29 +205,8 @@ void mTDeclaration::LoadFromStorage(mTDocumentStorage& s) {
         person.LoadFromStorage(s);
         return;
     }
-    inspectionCode = s.ReadText();
-    inspectionName = s.ReadText();
-    isPensioner = s.ReadByte();
-    correctionNumber = s.ReadInt32();
-    signDate = s.ReadReal();
-    signerKind = quint8(s.ReadInt16());
-    taxpayerKind = quint8(s.ReadInt16());
-    formKind = quint8(s.ReadInt16());
-    // Only three forms exist; any other value would pass as one form on the pages
-    // and as another in the calculation and the export.
-    if (formKind > 2)
-        throw EConvertError(QStringLiteral("form kind %1").arg(formKind));
-    SetIncomeFlags(quint8(s.ReadInt16()));
-    autoCountSheets = s.ReadByte();
-    attachmentSheets = s.ReadInt32();
-    autoCountedSheets = s.ReadInt32();
-    for (qint32& c : reservedCounts)
-        c = s.ReadInt32();
-    representativeDocument = s.ReadText();
-    expectedIncome = s.ReadMoney();
-    representativeName = s.ReadText();
-    representativeOrgName = s.ReadText();
-    foreignerFixedPayments = s.ReadMoney();
+    RecordFields::StorageReader w(s);
+    InfoFields(w, *this);
 
     person.LoadFromStorage(s);
 
@@ -214,20 +228,12 @@ void mTDeclaration::LoadFromStorage(mTDocumentStorage& s) {
     if (incomeFlags_ & kFlagBusiness) {
         s.OpenStream(QStringLiteral("@DeclBusiness"));
         loadList(s, businessActivities, [&](mTBusinessNew& b, int i) { b.LoadFromStorage(s, i); });
-        actualAdvancePayments = s.ReadMoney();
-        expectedIncome = s.ReadMoney();
-        businessReserved = s.ReadMoney();
-        accruedAdvancePayments = s.ReadMoney();
-        representativeDocument = s.ReadText();
-        isFarm = s.ReadByte();
-        farmFoundedDate = s.ReadReal();
-        farmExemptIncome = s.ReadMoney();
+        BusinessFields(w, *this);
     }
     if (incomeFlags_ & kFlagRepetit) {
         s.OpenStream(QStringLiteral("@DeclRepetit"));
         loadList(s, repetitIncomes, [&](mTRepetitNew& r, int i) { r.LoadFromStorage(s, i); });
-        repetitTotalA = s.ReadMoney();
-        repetitTotalB = s.ReadMoney();
+        RepetitFields(w, *this);
     }
     if (incomeFlags_ != 0) {
         standardDeduction.LoadFromStorage(s);
@@ -323,32 +329,10 @@ std::vector<mTDeclaration::JsonList> mTDeclaration::JsonLists() const {
 
 QJsonObject mTDeclaration::JsonWithoutLists() const {
     QJsonObject o;
-    o.insert(QStringLiteral("inspectionCode"), inspectionCode);
-    o.insert(QStringLiteral("inspectionName"), inspectionName);
-    o.insert(QStringLiteral("isPensioner"), JsonIO::flag(isPensioner));
-    o.insert(QStringLiteral("correctionNumber"), correctionNumber);
-    o.insert(QStringLiteral("signDate"), JsonIO::date(signDate));
-    o.insert(QStringLiteral("signerKind"), signerKind);
-    o.insert(QStringLiteral("taxpayerKind"), taxpayerKind);
-    o.insert(QStringLiteral("formKind"), formKind);
-    o.insert(QStringLiteral("incomeFlags"), incomeFlags_);
-    o.insert(QStringLiteral("autoCountSheets"), JsonIO::flag(autoCountSheets));
-    o.insert(QStringLiteral("attachmentSheets"), attachmentSheets);
-    o.insert(QStringLiteral("autoCountedSheets"), autoCountedSheets);
-    o.insert(QStringLiteral("reservedCounts"), JsonIO::intArray(reservedCounts));
-    o.insert(QStringLiteral("representativeDocument"), representativeDocument);
-    o.insert(QStringLiteral("expectedIncome"), JsonIO::money(expectedIncome));
-    o.insert(QStringLiteral("representativeName"), representativeName);
-    o.insert(QStringLiteral("representativeOrgName"), representativeOrgName);
-    o.insert(QStringLiteral("foreignerFixedPayments"), JsonIO::money(foreignerFixedPayments));
-    o.insert(QStringLiteral("actualAdvancePayments"), JsonIO::money(actualAdvancePayments));
-    o.insert(QStringLiteral("businessReserved"), JsonIO::money(businessReserved));
-    o.insert(QStringLiteral("accruedAdvancePayments"), JsonIO::money(accruedAdvancePayments));
-    o.insert(QStringLiteral("isFarm"), JsonIO::flag(isFarm));
-    o.insert(QStringLiteral("farmFoundedDate"), JsonIO::date(farmFoundedDate));
-    o.insert(QStringLiteral("farmExemptIncome"), JsonIO::money(farmExemptIncome));
-    o.insert(QStringLiteral("repetitTotalA"), JsonIO::money(repetitTotalA));
-    o.insert(QStringLiteral("repetitTotalB"), JsonIO::money(repetitTotalB));
+    RecordFields::JsonWriter w(o);
+    InfoFields(w, *this);
+    BusinessFields(w, *this);
+    RepetitFields(w, *this);
     o.insert(QStringLiteral("person"), person.ToJson());
     o.insert(QStringLiteral("standardDeduction"), standardDeduction.ToJson());
     o.insert(QStringLiteral("socialDeduction"), socialDeduction.ToJson());
@@ -359,42 +343,16 @@ QJsonObject mTDeclaration::JsonWithoutLists() const {
 
 void mTDeclaration::FromJson(const QJsonObject& o) {
     JsonIO::Reader r(o, QString());
-    quint8 flags = incomeFlags_;
-    r.byte("incomeFlags", flags);
-    if (flags > 15)
+    RecordFields::JsonReader w(r);
+    InfoFields(w, *this);
+    if (incomeFlags_ > 15)
         throw EJsonError(QStringLiteral("incomeFlags: expected an integer from 0 to 15"));
-    SetIncomeFlags(flags);
-
-    r.text("inspectionCode", inspectionCode);
-    r.text("inspectionName", inspectionName);
-    r.flag("isPensioner", isPensioner);
-    r.int32("correctionNumber", correctionNumber);
-    r.date("signDate", signDate);
-    r.byte("signerKind", signerKind);
-    r.byte("taxpayerKind", taxpayerKind);
-    r.byte("formKind", formKind);
-    if (formKind > 2)
-        throw EJsonError(QStringLiteral("formKind: expected an integer from 0 to 2"));
-    r.flag("autoCountSheets", autoCountSheets);
-    r.int32("attachmentSheets", attachmentSheets);
-    r.int32("autoCountedSheets", autoCountedSheets);
-    r.int32Array("reservedCounts", reservedCounts);
-    r.text("representativeDocument", representativeDocument);
-    r.money("expectedIncome", expectedIncome);
-    r.text("representativeName", representativeName);
-    r.text("representativeOrgName", representativeOrgName);
-    r.money("foreignerFixedPayments", foreignerFixedPayments);
-    r.money("actualAdvancePayments", actualAdvancePayments);
-    r.money("businessReserved", businessReserved);
-    r.money("accruedAdvancePayments", accruedAdvancePayments);
-    r.flag("isFarm", isFarm);
-    r.date("farmFoundedDate", farmFoundedDate);
-    r.money("farmExemptIncome", farmExemptIncome);
-    r.money("repetitTotalA", repetitTotalA);
-    r.money("repetitTotalB", repetitTotalB);
+    BusinessFields(w, *this);
+    RepetitFields(w, *this);
 
     if (const auto p = r.object("person"))
         person.FromJson(*p, QStringLiteral("person"));
+    const quint8 flags = incomeFlags_;
     const bool agents = flags & kFlagAgents;
     listFromJson(r, "thirteenSources", thirteenSources, agents, "bit 0");
     listFromJson(r, "thirteenNrSources", thirteenNrSources, agents, "bit 0");

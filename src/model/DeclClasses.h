@@ -1,6 +1,7 @@
 #pragma once
 
 #include "DeductionClasses.h"
+#include "FormKind.h"
 #include "OwnedList.h"
 #include "PersonClasses.h"
 #include "StavClasses.h"
@@ -30,7 +31,7 @@ public:
     double signDate = 0;
     quint8 signerKind = 0;   // 0 in person, 1 representative person, 2 representative organisation
     quint8 taxpayerKind = 5; // 0 entrepreneur, 1 farm head, 2 notary, 3 lawyer, 5 other
-    quint8 formKind = 0;     // 0 3-NDFL, 1 3-NDFL non-resident, 2 4-NDFL
+    quint8 formKind = 0;     // FormKind's number: 0 3-NDFL, 1 3-NDFL non-resident, 2 4-NDFL
     quint8 autoCountSheets = 0;
     qint32 attachmentSheets = 0;
     qint32 autoCountedSheets = 0;
@@ -52,6 +53,7 @@ public:
     Money repetitTotalA;
     Money repetitTotalB;
 
+    FormKind Form() const { return FormKind(formKind); }
     quint8 incomeFlags() const { return incomeFlags_; }
     void SetIncomeFlags(quint8 flags);
     void SetAttachmentSheets(qint32 n);
@@ -75,6 +77,10 @@ public:
     mTSocialDeduct socialDeduction;
     mTConstructionDeduct propertyDeduction;
     mTCBDeduct securitiesDeduction;
+
+    // The 13 percent payers the form counts: the residents' or the non-residents'
+    // list; none for 4-NDFL.
+    const mTOwnedList<mTThirteenPercent>* ThirteenPayers() const;
 
     // The whole file is written beside the old one and put in its place only when
     // complete: a failure leaves the old file as it was.
@@ -103,6 +109,12 @@ public:
     QJsonObject JsonWithoutLists() const;
 
 private:
+    // The scalars of "@DeclInfo", "@DeclBusiness" and "@DeclRepetit", each list in
+    // its stream's order (RecordFields.h).
+    template <typename W, typename Self> static void InfoFields(W& w, Self& d);
+    template <typename W, typename Self> static void BusinessFields(W& w, Self& d);
+    template <typename W, typename Self> static void RepetitFields(W& w, Self& d);
+
     void SaveToStorage(mTDocumentStorage& s) const;
     void LoadFromStorage(mTDocumentStorage& s);
     // Header, then content, with the damaged-file messages of a load.

@@ -1,61 +1,24 @@
 #include "DeductionClasses.h"
 
-#include "JsonIO.h"
+#include "RecordFields.h"
 #include "storage/DateTime.h"
-#include "storage/StgClasses.h"
 
 namespace {
 
-// Context codes of the storage failures that pass through each object.
-constexpr quint16 kStandardSave = 381;
-constexpr quint16 kStandardLoad = 382;
 constexpr quint16 kSocialSave = 383;
 constexpr quint16 kSocialLoad = 384;
-constexpr quint16 kPensSave = 375;
-constexpr quint16 kPensLoad = 376;
-constexpr quint16 kPropertySave = 385;
-constexpr quint16 kPropertyLoad = 386;
-constexpr quint16 kSecuritiesSave = 395;
-constexpr quint16 kSecuritiesLoad = 396;
 
 // An index with no entry behind it.
 constexpr quint16 kBadIndex = 0;
 
-const QString kStandardStream = QStringLiteral("@StandartDeduct");
 const QString kSocialStream = QStringLiteral("@SocialDeduct");
 const QString kPensStream = QStringLiteral("@Pens");
-const QString kPropertyStream = QStringLiteral("@ConstructionDeduct");
-const QString kSecuritiesStream = QStringLiteral("@CBDeduct");
 
-template <typename F> void withContext(quint16 code, F&& f) {
-    try {
-        f();
-    } catch (mEPrivBase& e) {
-        e.setContextCode(code);
-        throw;
-    }
-}
-
-// The three late switches of the standard deduction came in after files with other
-// values in their place were already around; such a value just means "not given".
-quint8 readTolerantFlag(mTDocumentStorage& s) {
-    try {
-        return s.ReadByte();
-    } catch (const EConvertError&) {
-        return 0;
-    } catch (const mEPrivBase&) {
-        return 0;
-    }
-}
-
-void writeInts(mTDocumentStorage& s, const std::array<qint32, 12>& a) {
-    for (const qint32 v : a)
-        s.WriteInt32(v);
-}
-
-void readInts(mTDocumentStorage& s, std::array<qint32, 12>& a) {
-    for (qint32& v : a)
-        v = s.ReadInt32();
+// The switch the standard, social and property deductions open with: when it is
+// off the document holds nothing else of them.
+template <typename W, typename Self> bool grantedSwitch(W& w, Self& d) {
+    w.flag("granted", d.granted);
+    return w.stored(d.granted != 0);
 }
 
 } // namespace
@@ -74,148 +37,43 @@ void mTStandartDeduct::checkMonth(int month) {
         throw mEMemoryAllocate(StorageMessages::kNoMemory, kBadIndex);
 }
 
-void mTStandartDeduct::save(mTDocumentStorage& s) const {
-    s.BeginStream(kStandardStream);
-    s.WriteByte(granted);
-    if (granted == 0)
+// A count given for the whole year is stored alone, otherwise the one of each
+// month; the three late switches have their monthly figures only when set.
+template <typename W, typename Self> void mTStandartDeduct::Fields(W& w, Self& d) {
+    if (!grantedSwitch(w, d))
         return;
-    s.WriteInt32(personalCode);
-    s.WriteInt32(childMode);
-    s.WriteByte(childrenConst);
-    if (childrenConst == 1)
-        s.WriteInt32(childrenCount);
-    else
-        writeInts(s, childrenByMonth);
-    s.WriteByte(disabledConst);
-    if (disabledConst == 1)
-        s.WriteInt32(disabledCount);
-    else
-        writeInts(s, disabledByMonth);
-    s.WriteByte(ownMonthlyData);
-    if (ownMonthlyData == 1) {
-        for (const Money m : monthIncome)
-            s.WriteMoney(m);
-        for (const Money m : monthExpense)
-            s.WriteMoney(m);
-        for (const quint8 t : monthTicked)
-            s.WriteByte(t);
+    w.int32("personalCode", d.personalCode);
+    w.int32("childMode", d.childMode);
+    w.flag("childrenConst", d.childrenConst);
+    if (w.stored(d.childrenConst == 1))
+        w.int32("childrenCount", d.childrenCount);
+    if (w.stored(d.childrenConst != 1))
+        w.int32Array("childrenByMonth", d.childrenByMonth);
+    w.flag("disabledConst", d.disabledConst);
+    if (w.stored(d.disabledConst == 1))
+        w.int32("disabledCount", d.disabledCount);
+    if (w.stored(d.disabledConst != 1))
+        w.int32Array("disabledByMonth", d.disabledByMonth);
+    w.lateFlag("ownMonthlyData", d.ownMonthlyData);
+    if (w.stored(d.ownMonthlyData == 1)) {
+        w.moneyArray("monthIncome", d.monthIncome);
+        w.moneyArray("monthExpense", d.monthExpense);
+        w.flagArray("monthTicked", d.monthTicked);
     }
-    s.WriteByte(combinationGiven);
-    if (combinationGiven == 1)
-        writeInts(s, monthCombination);
-    s.WriteByte(singleParentGiven);
-    if (singleParentGiven == 1)
-        writeInts(s, monthSingleParent);
-    s.WriteByte(thirdConst);
-    if (thirdConst == 1)
-        s.WriteInt32(thirdCount);
-    else
-        writeInts(s, thirdByMonth);
+    w.lateFlag("combinationGiven", d.combinationGiven);
+    if (w.stored(d.combinationGiven == 1))
+        w.int32Array("monthCombination", d.monthCombination);
+    w.lateFlag("singleParentGiven", d.singleParentGiven);
+    if (w.stored(d.singleParentGiven == 1))
+        w.int32Array("monthSingleParent", d.monthSingleParent);
+    w.flag("thirdConst", d.thirdConst);
+    if (w.stored(d.thirdConst == 1))
+        w.int32("thirdCount", d.thirdCount);
+    if (w.stored(d.thirdConst != 1))
+        w.int32Array("thirdByMonth", d.thirdByMonth);
 }
 
-void mTStandartDeduct::load(mTDocumentStorage& s) {
-    s.OpenStream(kStandardStream);
-    granted = s.ReadByte();
-    if (granted == 0)
-        return;
-    personalCode = s.ReadInt32();
-    childMode = s.ReadInt32();
-    childrenConst = s.ReadByte();
-    if (childrenConst == 1)
-        childrenCount = s.ReadInt32();
-    else
-        readInts(s, childrenByMonth);
-    disabledConst = s.ReadByte();
-    if (disabledConst == 1)
-        disabledCount = s.ReadInt32();
-    else
-        readInts(s, disabledByMonth);
-    ownMonthlyData = readTolerantFlag(s);
-    if (ownMonthlyData == 1) {
-        for (Money& m : monthIncome)
-            m = s.ReadMoney();
-        for (Money& m : monthExpense)
-            m = s.ReadMoney();
-        for (quint8& t : monthTicked)
-            t = s.ReadByte();
-    }
-    combinationGiven = readTolerantFlag(s);
-    if (combinationGiven == 1)
-        readInts(s, monthCombination);
-    singleParentGiven = readTolerantFlag(s);
-    if (singleParentGiven == 1)
-        readInts(s, monthSingleParent);
-    thirdConst = s.ReadByte();
-    if (thirdConst == 1)
-        thirdCount = s.ReadInt32();
-    else
-        readInts(s, thirdByMonth);
-}
-
-void mTStandartDeduct::SaveToStorage(mTDocumentStorage& s) const {
-    withContext(kStandardSave, [&] { save(s); });
-}
-
-void mTStandartDeduct::LoadFromStorage(mTDocumentStorage& s) {
-    // What the file does not hold keeps its default.
-    *this = mTStandartDeduct();
-    withContext(kStandardLoad, [&] { load(s); });
-}
-
-qint64 mTStandartDeduct::StorageSize() const {
-    return mTDocumentStorage::SizeOf([this](mTDocumentStorage& m) { save(m); });
-}
-
-QJsonObject mTStandartDeduct::ToJson() const {
-    using namespace JsonIO;
-    return QJsonObject{
-        {"granted", flag(granted)},
-        {"personalCode", personalCode},
-        {"childMode", childMode},
-        {"childrenConst", flag(childrenConst)},
-        {"childrenCount", childrenCount},
-        {"childrenByMonth", intArray(childrenByMonth)},
-        {"disabledConst", flag(disabledConst)},
-        {"disabledCount", disabledCount},
-        {"disabledByMonth", intArray(disabledByMonth)},
-        {"ownMonthlyData", flag(ownMonthlyData)},
-        {"monthIncome", moneyArray(monthIncome)},
-        {"monthExpense", moneyArray(monthExpense)},
-        {"monthTicked", flagArray(monthTicked)},
-        {"combinationGiven", flag(combinationGiven)},
-        {"monthCombination", intArray(monthCombination)},
-        {"singleParentGiven", flag(singleParentGiven)},
-        {"monthSingleParent", intArray(monthSingleParent)},
-        {"thirdConst", flag(thirdConst)},
-        {"thirdCount", thirdCount},
-        {"thirdByMonth", intArray(thirdByMonth)},
-    };
-}
-
-void mTStandartDeduct::FromJson(const QJsonObject& o, const QString& path) {
-    JsonIO::Reader r(o, path);
-    r.flag("granted", granted);
-    r.int32("personalCode", personalCode);
-    r.int32("childMode", childMode);
-    r.flag("childrenConst", childrenConst);
-    r.int32("childrenCount", childrenCount);
-    r.int32Array("childrenByMonth", childrenByMonth);
-    r.flag("disabledConst", disabledConst);
-    r.int32("disabledCount", disabledCount);
-    r.int32Array("disabledByMonth", disabledByMonth);
-    r.flag("ownMonthlyData", ownMonthlyData);
-    r.moneyArray("monthIncome", monthIncome);
-    r.moneyArray("monthExpense", monthExpense);
-    r.flagArray("monthTicked", monthTicked);
-    r.flag("combinationGiven", combinationGiven);
-    r.int32Array("monthCombination", monthCombination);
-    r.flag("singleParentGiven", singleParentGiven);
-    r.int32Array("monthSingleParent", monthSingleParent);
-    r.flag("thirdConst", thirdConst);
-    r.int32("thirdCount", thirdCount);
-    r.int32Array("thirdByMonth", thirdByMonth);
-    r.finish();
-}
+template class mTSingleRecord<mTStandartDeduct>;
 
 // ---------------------------------------------------------------------- mTPens
 
@@ -225,68 +83,19 @@ QString mTPens::StreamName(int number) {
     return QStringLiteral("@PensSub%1").arg(number, 3, 10, QLatin1Char('0'));
 }
 
-void mTPens::SaveToStorage(mTDocumentStorage& s, int number) const {
-    withContext(kPensSave, [&] {
-        s.BeginStream(StreamName(number));
-        s.WriteInt32(contractKind);
-        s.WriteText(orgName);
-        s.WriteText(orgInn);
-        s.WriteText(orgKpp);
-        s.WriteText(contractNumber);
-        s.WriteReal(contractDate);
-        s.WriteMoney(contributionPaid);
-        s.WriteMoney(contributionClaimed);
-        s.WriteMoney(agentDeduction);
-    });
+template <typename W, typename Self> void mTPens::Fields(W& w, Self& p, int) {
+    w.int32("contractKind", p.contractKind);
+    w.text("orgName", p.orgName);
+    w.text("orgInn", p.orgInn);
+    w.text("orgKpp", p.orgKpp);
+    w.text("contractNumber", p.contractNumber);
+    w.date("contractDate", p.contractDate);
+    w.money("contributionPaid", p.contributionPaid);
+    w.money("contributionClaimed", p.contributionClaimed);
+    w.money("agentDeduction", p.agentDeduction);
 }
 
-void mTPens::LoadFromStorage(mTDocumentStorage& s, int number) {
-    withContext(kPensLoad, [&] {
-        s.OpenStream(StreamName(number));
-        contractKind = s.ReadInt32();
-        orgName = s.ReadText();
-        orgInn = s.ReadText();
-        orgKpp = s.ReadText();
-        contractNumber = s.ReadText();
-        contractDate = s.ReadReal();
-        contributionPaid = s.ReadMoney();
-        contributionClaimed = s.ReadMoney();
-        agentDeduction = s.ReadMoney();
-    });
-}
-
-qint64 mTPens::StorageSize(int number) const {
-    return mTDocumentStorage::SizeOf([&](mTDocumentStorage& m) { SaveToStorage(m, number); });
-}
-
-QJsonObject mTPens::ToJson() const {
-    using namespace JsonIO;
-    return QJsonObject{
-        {"contractKind", contractKind},
-        {"orgName", orgName},
-        {"orgInn", orgInn},
-        {"orgKpp", orgKpp},
-        {"contractNumber", contractNumber},
-        {"contractDate", date(contractDate)},
-        {"contributionPaid", money(contributionPaid)},
-        {"contributionClaimed", money(contributionClaimed)},
-        {"agentDeduction", money(agentDeduction)},
-    };
-}
-
-void mTPens::FromJson(const QJsonObject& o, const QString& path) {
-    JsonIO::Reader r(o, path);
-    r.int32("contractKind", contractKind);
-    r.text("orgName", orgName);
-    r.text("orgInn", orgInn);
-    r.text("orgKpp", orgKpp);
-    r.text("contractNumber", contractNumber);
-    r.date("contractDate", contractDate);
-    r.money("contributionPaid", contributionPaid);
-    r.money("contributionClaimed", contributionClaimed);
-    r.money("agentDeduction", agentDeduction);
-    r.finish();
-}
+template class mTListRecord<mTPens>;
 
 // -------------------------------------------------------------- mTSocialDeduct
 
@@ -342,28 +151,31 @@ void mTSocialDeduct::RemovePensionContract(int index) {
     pensionContracts.erase(pensionContracts.begin() + index);
 }
 
+template <typename W, typename Self> void mTSocialDeduct::Fields(W& w, Self& d) {
+    if (!grantedSwitch(w, d))
+        return;
+    w.money("charity", d.charity);
+    w.money("ownEducation", d.ownEducation);
+    w.moneyList("childEducation", d.childEducation);
+    w.money("treatment", d.treatment);
+    w.money("expensiveTreatment", d.expensiveTreatment);
+    w.money("voluntaryInsurance", d.voluntaryInsurance);
+    w.money("extraPensionContributions", d.extraPensionContributions);
+}
+
 void mTSocialDeduct::SaveToStorage(mTDocumentStorage& s) const {
-    withContext(kSocialSave, [&] {
+    RecordFields::WithContext(kSocialSave, [&] {
         s.BeginStream(kSocialStream);
-        s.WriteByte(granted);
+        RecordFields::StorageWriter w(s);
+        Fields(w, *this);
         if (granted == 0)
             return;
-        s.WriteMoney(charity);
-        s.WriteMoney(ownEducation);
-        s.WriteInt32(qint32(childEducation.size()));
-        for (const Money m : childEducation)
-            s.WriteMoney(m);
-        s.WriteMoney(treatment);
-        s.WriteMoney(expensiveTreatment);
-        s.WriteMoney(voluntaryInsurance);
-        s.WriteMoney(extraPensionContributions);
         // The list marker goes first: searching for it must not land on a contract's name.
         s.BeginStream(kPensStream);
         s.WriteInt16(qint16(pensionContracts.size()));
     });
     if (granted == 0)
         return;
-    // A contract's own failure keeps the contract's context code.
     for (std::size_t i = 0; i < pensionContracts.size(); ++i)
         pensionContracts[i]->SaveToStorage(s, int(i));
 }
@@ -371,20 +183,12 @@ void mTSocialDeduct::SaveToStorage(mTDocumentStorage& s) const {
 void mTSocialDeduct::LoadFromStorage(mTDocumentStorage& s) {
     *this = mTSocialDeduct();
     quint16 contracts = 0;
-    withContext(kSocialLoad, [&] {
+    RecordFields::WithContext(kSocialLoad, [&] {
         s.OpenStream(kSocialStream);
-        granted = s.ReadByte();
+        RecordFields::StorageReader w(s);
+        Fields(w, *this);
         if (granted == 0)
             return;
-        charity = s.ReadMoney();
-        ownEducation = s.ReadMoney();
-        const qint32 payments = s.ReadInt32();
-        for (qint32 i = 0; i < payments; ++i)
-            childEducation.push_back(s.ReadMoney());
-        treatment = s.ReadMoney();
-        expensiveTreatment = s.ReadMoney();
-        voluntaryInsurance = s.ReadMoney();
-        extraPensionContributions = s.ReadMoney();
         s.OpenStream(kPensStream);
         contracts = quint16(s.ReadInt16());
     });
@@ -397,42 +201,21 @@ qint64 mTSocialDeduct::StorageSize() const {
 }
 
 QJsonObject mTSocialDeduct::ToJson() const {
-    using namespace JsonIO;
-    QJsonArray payments;
-    for (const Money m : childEducation)
-        payments.append(money(m));
+    QJsonObject o;
+    RecordFields::JsonWriter w(o);
+    Fields(w, *this);
     QJsonArray contracts;
     for (const auto& p : pensionContracts)
         contracts.append(p->ToJson());
-    return QJsonObject{
-        {"granted", flag(granted)},
-        {"charity", money(charity)},
-        {"ownEducation", money(ownEducation)},
-        {"childEducation", payments},
-        {"treatment", money(treatment)},
-        {"expensiveTreatment", money(expensiveTreatment)},
-        {"voluntaryInsurance", money(voluntaryInsurance)},
-        {"extraPensionContributions", money(extraPensionContributions)},
-        {"pensionContracts", contracts},
-    };
+    o.insert(QStringLiteral("pensionContracts"), contracts);
+    return o;
 }
 
+// Into this object, which cannot be copied: a failure leaves it partly read.
 void mTSocialDeduct::FromJson(const QJsonObject& o, const QString& path) {
     JsonIO::Reader r(o, path);
-    r.flag("granted", granted);
-    r.money("charity", charity);
-    r.money("ownEducation", ownEducation);
-    if (const auto list = r.list("childEducation")) {
-        std::vector<Money> payments;
-        for (qsizetype i = 0; i < list->size(); ++i)
-            payments.push_back(JsonIO::Reader::moneyValue(
-                list->at(i), r.path("childEducation") + QStringLiteral("[%1]").arg(i)));
-        childEducation = std::move(payments);
-    }
-    r.money("treatment", treatment);
-    r.money("expensiveTreatment", expensiveTreatment);
-    r.money("voluntaryInsurance", voluntaryInsurance);
-    r.money("extraPensionContributions", extraPensionContributions);
+    RecordFields::JsonReader w(r);
+    Fields(w, *this);
     if (const auto list = r.list("pensionContracts")) {
         std::vector<std::unique_ptr<mTPens>> contracts;
         for (qsizetype i = 0; i < list->size(); ++i) {
@@ -455,174 +238,50 @@ mTConstructionDeduct::mTConstructionDeduct()
       firstUseYear(TDateTime::fromYmd(2003, 1, 1)), shareNumerator(0), shareDenominator(0),
       byInvestment(0) {}
 
-void mTConstructionDeduct::save(mTDocumentStorage& s) const {
-    s.BeginStream(kPropertyStream);
-    s.WriteByte(granted);
-    if (granted == 0)
+template <typename W, typename Self> void mTConstructionDeduct::Fields(W& w, Self& d) {
+    if (!grantedSwitch(w, d))
         return;
-    for (const qint32 v : {objectKind, ownershipKind, taxpayerSign})
-        s.WriteInt32(v);
-    for (const QString* t :
-         {&objectPostIndex, &objectRegionCode, &objectRegionName, &objectDistrict, &objectCity,
-          &objectLocality, &objectStreet, &objectHouse, &objectBuilding, &objectFlat})
-        s.WriteText(*t);
-    for (const double d : {rightRegDate, actDate, firstUseYear, applicationDate})
-        s.WriteReal(d);
-    for (const Money m : {carriedExpenses, carriedInterest, prevDeclExpenses, prevDeclInterest,
-                          partValue, prevAgentExpenses, prevAgentInterest, objectCost, interestPaid,
-                          agentExpenses, agentInterest})
-        s.WriteMoney(m);
-    s.WriteInt32(shareNumerator);
-    s.WriteInt32(shareDenominator);
-    s.WriteByte(byInvestment);
-    s.WriteReal(landRegDate);
+    w.int32("objectKind", d.objectKind);
+    w.int32("ownershipKind", d.ownershipKind);
+    w.int32("taxpayerSign", d.taxpayerSign);
+    w.text("objectPostIndex", d.objectPostIndex);
+    w.text("objectRegionCode", d.objectRegionCode);
+    w.text("objectRegionName", d.objectRegionName);
+    w.text("objectDistrict", d.objectDistrict);
+    w.text("objectCity", d.objectCity);
+    w.text("objectLocality", d.objectLocality);
+    w.text("objectStreet", d.objectStreet);
+    w.text("objectHouse", d.objectHouse);
+    w.text("objectBuilding", d.objectBuilding);
+    w.text("objectFlat", d.objectFlat);
+    w.date("rightRegDate", d.rightRegDate);
+    w.date("actDate", d.actDate);
+    w.date("firstUseYear", d.firstUseYear);
+    w.date("applicationDate", d.applicationDate);
+    w.money("carriedExpenses", d.carriedExpenses);
+    w.money("carriedInterest", d.carriedInterest);
+    w.money("prevDeclExpenses", d.prevDeclExpenses);
+    w.money("prevDeclInterest", d.prevDeclInterest);
+    w.money("partValue", d.partValue);
+    w.money("prevAgentExpenses", d.prevAgentExpenses);
+    w.money("prevAgentInterest", d.prevAgentInterest);
+    w.money("objectCost", d.objectCost);
+    w.money("interestPaid", d.interestPaid);
+    w.money("agentExpenses", d.agentExpenses);
+    w.money("agentInterest", d.agentInterest);
+    w.int32("shareNumerator", d.shareNumerator);
+    w.int32("shareDenominator", d.shareDenominator);
+    w.flag("byInvestment", d.byInvestment);
+    w.date("landRegDate", d.landRegDate);
 }
 
-void mTConstructionDeduct::load(mTDocumentStorage& s) {
-    s.OpenStream(kPropertyStream);
-    granted = s.ReadByte();
-    if (granted == 0)
-        return;
-    for (qint32* v : {&objectKind, &ownershipKind, &taxpayerSign})
-        *v = s.ReadInt32();
-    for (QString* t :
-         {&objectPostIndex, &objectRegionCode, &objectRegionName, &objectDistrict, &objectCity,
-          &objectLocality, &objectStreet, &objectHouse, &objectBuilding, &objectFlat})
-        *t = s.ReadText();
-    for (double* d : {&rightRegDate, &actDate, &firstUseYear, &applicationDate})
-        *d = s.ReadReal();
-    for (Money* m : {&carriedExpenses, &carriedInterest, &prevDeclExpenses, &prevDeclInterest,
-                     &partValue, &prevAgentExpenses, &prevAgentInterest, &objectCost, &interestPaid,
-                     &agentExpenses, &agentInterest})
-        *m = s.ReadMoney();
-    shareNumerator = s.ReadInt32();
-    shareDenominator = s.ReadInt32();
-    byInvestment = s.ReadByte();
-    landRegDate = s.ReadReal();
-}
-
-void mTConstructionDeduct::SaveToStorage(mTDocumentStorage& s) const {
-    withContext(kPropertySave, [&] { save(s); });
-}
-
-void mTConstructionDeduct::LoadFromStorage(mTDocumentStorage& s) {
-    *this = mTConstructionDeduct();
-    withContext(kPropertyLoad, [&] { load(s); });
-}
-
-qint64 mTConstructionDeduct::StorageSize() const {
-    return mTDocumentStorage::SizeOf([this](mTDocumentStorage& m) { save(m); });
-}
-
-QJsonObject mTConstructionDeduct::ToJson() const {
-    using namespace JsonIO;
-    return QJsonObject{
-        {"granted", flag(granted)},
-        {"objectKind", objectKind},
-        {"ownershipKind", ownershipKind},
-        {"taxpayerSign", taxpayerSign},
-        {"objectPostIndex", objectPostIndex},
-        {"objectRegionCode", objectRegionCode},
-        {"objectRegionName", objectRegionName},
-        {"objectDistrict", objectDistrict},
-        {"objectCity", objectCity},
-        {"objectLocality", objectLocality},
-        {"objectStreet", objectStreet},
-        {"objectHouse", objectHouse},
-        {"objectBuilding", objectBuilding},
-        {"objectFlat", objectFlat},
-        {"rightRegDate", date(rightRegDate)},
-        {"landRegDate", date(landRegDate)},
-        {"actDate", date(actDate)},
-        {"applicationDate", date(applicationDate)},
-        {"firstUseYear", date(firstUseYear)},
-        {"carriedExpenses", money(carriedExpenses)},
-        {"carriedInterest", money(carriedInterest)},
-        {"prevDeclExpenses", money(prevDeclExpenses)},
-        {"prevDeclInterest", money(prevDeclInterest)},
-        {"partValue", money(partValue)},
-        {"prevAgentExpenses", money(prevAgentExpenses)},
-        {"prevAgentInterest", money(prevAgentInterest)},
-        {"objectCost", money(objectCost)},
-        {"interestPaid", money(interestPaid)},
-        {"agentExpenses", money(agentExpenses)},
-        {"agentInterest", money(agentInterest)},
-        {"shareNumerator", shareNumerator},
-        {"shareDenominator", shareDenominator},
-        {"byInvestment", flag(byInvestment)},
-    };
-}
-
-void mTConstructionDeduct::FromJson(const QJsonObject& o, const QString& path) {
-    JsonIO::Reader r(o, path);
-    r.flag("granted", granted);
-    r.int32("objectKind", objectKind);
-    r.int32("ownershipKind", ownershipKind);
-    r.int32("taxpayerSign", taxpayerSign);
-    r.text("objectPostIndex", objectPostIndex);
-    r.text("objectRegionCode", objectRegionCode);
-    r.text("objectRegionName", objectRegionName);
-    r.text("objectDistrict", objectDistrict);
-    r.text("objectCity", objectCity);
-    r.text("objectLocality", objectLocality);
-    r.text("objectStreet", objectStreet);
-    r.text("objectHouse", objectHouse);
-    r.text("objectBuilding", objectBuilding);
-    r.text("objectFlat", objectFlat);
-    r.date("rightRegDate", rightRegDate);
-    r.date("landRegDate", landRegDate);
-    r.date("actDate", actDate);
-    r.date("applicationDate", applicationDate);
-    r.date("firstUseYear", firstUseYear);
-    r.money("carriedExpenses", carriedExpenses);
-    r.money("carriedInterest", carriedInterest);
-    r.money("prevDeclExpenses", prevDeclExpenses);
-    r.money("prevDeclInterest", prevDeclInterest);
-    r.money("partValue", partValue);
-    r.money("prevAgentExpenses", prevAgentExpenses);
-    r.money("prevAgentInterest", prevAgentInterest);
-    r.money("objectCost", objectCost);
-    r.money("interestPaid", interestPaid);
-    r.money("agentExpenses", agentExpenses);
-    r.money("agentInterest", agentInterest);
-    r.int32("shareNumerator", shareNumerator);
-    r.int32("shareDenominator", shareDenominator);
-    r.flag("byInvestment", byInvestment);
-    r.finish();
-}
+template class mTSingleRecord<mTConstructionDeduct>;
 
 // ------------------------------------------------------------------ mTCBDeduct
 
-void mTCBDeduct::SaveToStorage(mTDocumentStorage& s) const {
-    withContext(kSecuritiesSave, [&] {
-        s.BeginStream(kSecuritiesStream);
-        s.WriteMoney(prevSecuritiesLoss);
-        s.WriteMoney(prevDerivativesLoss);
-    });
+template <typename W, typename Self> void mTCBDeduct::Fields(W& w, Self& d) {
+    w.money("prevSecuritiesLoss", d.prevSecuritiesLoss);
+    w.money("prevDerivativesLoss", d.prevDerivativesLoss);
 }
 
-void mTCBDeduct::LoadFromStorage(mTDocumentStorage& s) {
-    withContext(kSecuritiesLoad, [&] {
-        s.OpenStream(kSecuritiesStream);
-        prevSecuritiesLoss = s.ReadMoney();
-        prevDerivativesLoss = s.ReadMoney();
-    });
-}
-
-qint64 mTCBDeduct::StorageSize() const {
-    return mTDocumentStorage::SizeOf([this](mTDocumentStorage& m) { SaveToStorage(m); });
-}
-
-QJsonObject mTCBDeduct::ToJson() const {
-    return QJsonObject{
-        {"prevSecuritiesLoss", JsonIO::money(prevSecuritiesLoss)},
-        {"prevDerivativesLoss", JsonIO::money(prevDerivativesLoss)},
-    };
-}
-
-void mTCBDeduct::FromJson(const QJsonObject& o, const QString& path) {
-    JsonIO::Reader r(o, path);
-    r.money("prevSecuritiesLoss", prevSecuritiesLoss);
-    r.money("prevDerivativesLoss", prevDerivativesLoss);
-    r.finish();
-}
+template class mTSingleRecord<mTCBDeduct>;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "StreamRecord.h"
 #include "storage/Money.h"
 #include "storage/StreamDef.h"
 
@@ -16,7 +17,7 @@ class mTDocumentStorage;
 // its switches make meaningful, and reads back the same.
 
 // Standard deductions for oneself and for children, with monthly detail.
-class mTStandartDeduct {
+class mTStandartDeduct : public mTSingleRecord<mTStandartDeduct> {
 public:
     mTStandartDeduct();
 
@@ -30,11 +31,10 @@ public:
         return months[std::size_t(month - 1)];
     }
 
-    void SaveToStorage(mTDocumentStorage& s) const;
-    void LoadFromStorage(mTDocumentStorage& s);
-    qint64 StorageSize() const;
-    QJsonObject ToJson() const;
-    void FromJson(const QJsonObject& o, const QString& path);
+    static inline const QString kStream = QStringLiteral("@StandartDeduct");
+    template <typename W, typename Self> static void Fields(W& w, Self& d);
+    static constexpr quint16 kSaveContext = 381;
+    static constexpr quint16 kLoadContext = 382;
 
     quint8 granted;
     qint32 personalCode;
@@ -59,23 +59,20 @@ public:
 
 private:
     static void checkMonth(int month);
-    void save(mTDocumentStorage& s) const;
-    void load(mTDocumentStorage& s);
 };
+extern template class mTSingleRecord<mTStandartDeduct>;
 
 // One pension contract of the social deduction; stored in a stream of its own
 // named by its number.
-class mTPens {
+class mTPens : public mTListRecord<mTPens> {
 public:
     mTPens();
 
-    void SaveToStorage(mTDocumentStorage& s, int number) const;
-    void LoadFromStorage(mTDocumentStorage& s, int number);
-    qint64 StorageSize(int number) const;
-    QJsonObject ToJson() const;
-    void FromJson(const QJsonObject& o, const QString& path);
-
     static QString StreamName(int number);
+    template <typename W, typename Self> static void Fields(W& w, Self& p, int number);
+    // The 30 percent payer's codes.
+    static constexpr quint16 kSaveContext = 375;
+    static constexpr quint16 kLoadContext = 376;
 
     qint32 contractKind;
     QString orgName;
@@ -87,6 +84,7 @@ public:
     Money contributionClaimed;
     Money agentDeduction;
 };
+extern template class mTListRecord<mTPens>;
 
 // Social deductions with the list of children's education payments and the
 // pension contracts it owns.
@@ -108,11 +106,15 @@ public:
     int PensionContractCount() const { return int(pensionContracts.size()); }
     void RemovePensionContract(int index);
 
+    // The contracts follow in streams of their own, which keep their own context
+    // codes.
     void SaveToStorage(mTDocumentStorage& s) const;
     void LoadFromStorage(mTDocumentStorage& s);
     qint64 StorageSize() const;
     QJsonObject ToJson() const;
     void FromJson(const QJsonObject& o, const QString& path);
+    // The fields of its own stream (RecordFields.h).
+    template <typename W, typename Self> static void Fields(W& w, Self& d);
 
     quint8 granted;
     Money charity;
@@ -130,15 +132,14 @@ private:
 };
 
 // Property deduction for housing.
-class mTConstructionDeduct {
+class mTConstructionDeduct : public mTSingleRecord<mTConstructionDeduct> {
 public:
     mTConstructionDeduct();
 
-    void SaveToStorage(mTDocumentStorage& s) const;
-    void LoadFromStorage(mTDocumentStorage& s);
-    qint64 StorageSize() const;
-    QJsonObject ToJson() const;
-    void FromJson(const QJsonObject& o, const QString& path);
+    static inline const QString kStream = QStringLiteral("@ConstructionDeduct");
+    template <typename W, typename Self> static void Fields(W& w, Self& d);
+    static constexpr quint16 kSaveContext = 385;
+    static constexpr quint16 kLoadContext = 386;
 
     quint8 granted;
     qint32 objectKind;
@@ -173,23 +174,18 @@ public:
     qint32 shareNumerator;
     qint32 shareDenominator;
     quint8 byInvestment;
-
-private:
-    void save(mTDocumentStorage& s) const;
-    void load(mTDocumentStorage& s);
 };
+extern template class mTSingleRecord<mTConstructionDeduct>;
 
 // Losses of earlier years on securities and on derivatives.
-class mTCBDeduct {
+class mTCBDeduct : public mTSingleRecord<mTCBDeduct> {
 public:
-    mTCBDeduct() = default;
-
-    void SaveToStorage(mTDocumentStorage& s) const;
-    void LoadFromStorage(mTDocumentStorage& s);
-    qint64 StorageSize() const;
-    QJsonObject ToJson() const;
-    void FromJson(const QJsonObject& o, const QString& path);
+    static inline const QString kStream = QStringLiteral("@CBDeduct");
+    template <typename W, typename Self> static void Fields(W& w, Self& d);
+    static constexpr quint16 kSaveContext = 395;
+    static constexpr quint16 kLoadContext = 396;
 
     Money prevSecuritiesLoss;
     Money prevDerivativesLoss;
 };
+extern template class mTSingleRecord<mTCBDeduct>;

@@ -62,4 +62,11 @@ public:
 
     QJsonObject ToJson() const;
     void FromJson(const QJsonObject& o, const QString& path);
+
+    // What each edition stored, by the header's signature: every known one the
+    // same texts, the recent ones more.
+    enum class Edition { Current, Recent, Oldest, Other };
+    static Edition EditionOf(const QString& signature);
+    // The fields an edition stored, in its order (RecordFields.h).
+    template <typename W, typename Self> static void Fields(W& w, Self& p, Edition edition);
 };

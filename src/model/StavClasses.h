@@ -1,6 +1,8 @@
 #pragma once
 
-#include "storage/DateTime.h"
+#include "BusinessIncome.h"
+#include "CurrencyIncome.h"
+#include "StreamRecord.h"
 #include "storage/Money.h"
 #include "storage/StgClasses.h"
 
@@ -9,7 +11,8 @@
 #include <array>
 #include <vector>
 
-// Income by payment source and the other income elements of the declaration.
+// Income by payment source and the other income elements of the declaration
+// (foreign income in CurrencyIncome.h, business income in BusinessIncome.h).
 // Each element writes and reads its own streams, named with its index in its list.
 
 // A payer (tax agent) in the country; the rate classes below share these fields.
@@ -38,9 +41,8 @@ protected:
     mTSourseIncomeInfo(mTSourseIncomeInfo&&) = default;
     mTSourseIncomeInfo& operator=(mTSourseIncomeInfo&&) = default;
 
-    void writeSourceTexts(mTDocumentStorage& s) const;
-    void readSourceTexts(mTDocumentStorage& s);
-    void sourceToJson(QJsonObject& o) const;
+    // The payer's four texts, in the order every rate stores them (RecordFields.h).
+    template <typename W, typename Self> static void SourceFields(W& w, Self& p);
 };
 
 // A payer of income at 13 percent, resident or non-resident. totalIncome is not
@@ -57,6 +59,7 @@ public:
         qint16 month = 0;         // 1..12
 
         bool operator==(const IncomeRow&) const = default;
+        template <typename W, typename Self> static void Fields(W& w, Self& row);
     };
     struct MonthValue {
         bool present = false;
@@ -88,141 +91,68 @@ public:
 
     static QString PayerStreamName(int number, bool nonResident);
     static QString RowStreamName(int number, int row, bool nonResident);
+    // The payer's own fields; the months and the rows have forms of their own.
+    template <typename W, typename Self> static void Fields(W& w, Self& p);
 
 private:
     std::vector<IncomeRow> rows_;
 };
 
-// A payer of income at 35 percent: one income code, one deduction.
-class mTThirtyFivePercent : public mTSourseIncomeInfo {
+// A payer written whole into one stream of its own (35 and 30 percent). Self
+// gives what an mTListRecord's does: Fields, StreamName, kSaveContext and
+// kLoadContext.
+template <typename Self> class mTWholePayer : public mTSourseIncomeInfo {
 public:
-    qint32 incomeCode = 0;
-    qint32 deductionCode = 0;
-    Money deductionAmount;
-
     void SaveToStorage(mTDocumentStorage& s, int number, bool nonResident) const override;
     void LoadFromStorage(mTDocumentStorage& s, int number, bool nonResident) override;
     QJsonObject ToJson() const override;
     void FromJson(const QJsonObject& o, const QString& path) override;
 
-    static QString StreamName(int number);
+protected:
+    // The income code, the payer and the total, then the payer's own fields
+    // (ownFields), then the tax withheld: the order both whole payers store.
+    template <typename W, typename P, typename F> static void PayerFields(W& w, P& p, F ownFields);
 };
 
+// A payer of income at 35 percent: one income code, one deduction.
+class mTThirtyFivePercent : public mTWholePayer<mTThirtyFivePercent> {
+public:
+    qint32 incomeCode = 0;
+    qint32 deductionCode = 0;
+    Money deductionAmount;
+
+    static QString StreamName(int number);
+    template <typename W, typename Self> static void Fields(W& w, Self& p, int number);
+    static constexpr quint16 kSaveContext = 373;
+    static constexpr quint16 kLoadContext = 374;
+};
+extern template class mTWholePayer<mTThirtyFivePercent>;
+
 // A payer of dividends; totalIncome is the amount of dividends.
-class mTThirtyPercent : public mTSourseIncomeInfo {
+class mTThirtyPercent : public mTWholePayer<mTThirtyPercent> {
 public:
     qint32 incomeCode = 1010;
     Money taxComputed;
     Money taxableAmount;
 
-    void SaveToStorage(mTDocumentStorage& s, int number, bool nonResident) const override;
-    void LoadFromStorage(mTDocumentStorage& s, int number, bool nonResident) override;
-    QJsonObject ToJson() const override;
-    void FromJson(const QJsonObject& o, const QString& path) override;
-
     static QString StreamName(int number);
+    template <typename W, typename Self> static void Fields(W& w, Self& p, int number);
+    static constexpr quint16 kSaveContext = 375;
+    static constexpr quint16 kLoadContext = 376;
 };
-
-// One receipt of income abroad in a foreign currency. The rouble amounts follow
-// from the currency amounts and the rates; the setters keep them so.
-class mTCurrencyIncome {
-public:
-    qint32 incomeRate = 0;
-    qint32 incomeCode = 0;
-    QString incomeName;
-    QString sourceName;
-    QString countryCode;
-    double incomeDate = TDateTime::fromYmd(2011, 1, 1);
-    double taxPaidDate = TDateTime::fromYmd(2011, 1, 1);
-    quint8 autoRate = 0;
-    QString currencyCode;
-    Money rateOnIncomeDate;
-    qint32 unitsOnIncomeDate = 0;
-    Money rateOnTaxDate;
-    qint32 unitsOnTaxDate = 0;
-    QString currencyName;
-    Money incomeInCurrency;
-    Money incomeInRubles;
-    Money taxInCurrency;
-    Money taxInRubles;
-    qint32 deductionCode = 0;
-    Money deductionAmount;
-    qint32 deductionRate = 0;
-
-    void SetIncomeInCurrency(Money amount);
-    void SetTaxInCurrency(Money amount);
-    // A rate change recomputes the rouble amount it governs as well.
-    void SetRateOnIncomeDate(Money rate, qint32 units);
-    void SetRateOnTaxDate(Money rate, qint32 units);
-    // amount ÷ units × rate in kopecks; 0 when units is 0.
-    static Money ToRubles(Money amount, qint32 units, Money rate);
-
-    void SaveToStorage(mTDocumentStorage& s, int number) const;
-    void LoadFromStorage(mTDocumentStorage& s, int number);
-    qint64 StorageSize(int number) const;
-    QJsonObject ToJson() const;
-    void FromJson(const QJsonObject& o, const QString& path);
-
-    static QString StreamName(int number);
-};
-
-// One kind of business or professional activity. Expense details are stored only
-// when the expenses are confirmed; otherwise only unconfirmedExpenses is.
-class mTBusinessNew {
-public:
-    QString activityKind; // "1".."4"
-    QString activityCode = QStringLiteral("..");
-    Money income;
-    quint8 hasConfirmedExpenses = 1;
-    Money expensesTotal;
-    Money materialExpenses;
-    Money depreciation;
-    Money labourExpenses;
-    Money labourContractExpenses;
-    Money otherExpenses;
-    std::array<Money, 13> otherExpenseParts{};
-    Money unconfirmedExpenses;
-
-    void SaveToStorage(mTDocumentStorage& s, int number) const;
-    void LoadFromStorage(mTDocumentStorage& s, int number);
-    qint64 StorageSize(int number) const;
-    QJsonObject ToJson() const;
-    void FromJson(const QJsonObject& o, const QString& path);
-
-    static QString StreamName(int number);
-    static QString ExpenseStreamName(int number);
-};
-
-// A tutor or private-practice activity; kept for the file format.
-class mTRepetitNew {
-public:
-    QString repetitName;
-    // Income, total expenses, material, energy, non-depreciable property,
-    // depreciation, labour, of which under labour contracts, other, then twelve
-    // components of the other expenses.
-    std::array<Money, 21> repetitAmounts{};
-
-    void SaveToStorage(mTDocumentStorage& s, int number) const;
-    void LoadFromStorage(mTDocumentStorage& s, int number);
-    qint64 StorageSize(int number) const;
-    QJsonObject ToJson() const;
-    void FromJson(const QJsonObject& o, const QString& path);
-
-    static QString StreamName(int number);
-};
+extern template class mTWholePayer<mTThirtyPercent>;
 
 // A tax payment made on a tax notification.
-class mTNalog {
+class mTNalog : public mTListRecord<mTNalog> {
 public:
     QString paymentLabel;
     QString budgetCode;
     Money paymentAmount;
 
-    void SaveToStorage(mTDocumentStorage& s, int number) const;
-    void LoadFromStorage(mTDocumentStorage& s, int number);
-    qint64 StorageSize(int number) const;
-    QJsonObject ToJson() const;
-    void FromJson(const QJsonObject& o, const QString& path);
-
     static QString StreamName(int number);
+    template <typename W, typename Self> static void Fields(W& w, Self& n, int number);
+    // The 30 percent payer's codes.
+    static constexpr quint16 kSaveContext = 375;
+    static constexpr quint16 kLoadContext = 376;
 };
+extern template class mTListRecord<mTNalog>;
