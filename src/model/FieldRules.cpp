@@ -239,8 +239,8 @@ void declarant(Walk& w, const mTDeclaration& d) {
     const Scope nameTop{FieldArea::DeclarantName};
     const Scope residenceTop{FieldArea::DeclarantAddress};
     // 4-NDFL takes its OKATO and phone beside the name.
-    const Scope addressTop{d.formKind == 2 ? FieldArea::DeclarantName
-                                           : FieldArea::DeclarantAddress};
+    const Scope addressTop{d.Form() == FormKind::Ndfl4 ? FieldArea::DeclarantName
+                                                       : FieldArea::DeclarantAddress};
     const Scope name = nameTop.object("person");
     const Scope residence = residenceTop.object("person");
     const Scope address = addressTop.object("person");
