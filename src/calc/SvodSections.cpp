@@ -29,6 +29,13 @@ Money refundOf(Money computed, Money credited) {
     return computed < credited ? credited - computed : Money();
 }
 
+// What is refunded and what is still to pay once the tax credited is set against
+// the tax computed. Tax paid abroad lowers what is payable but makes no refund.
+void settle(Money computed, Money credited, Money paidAbroad, Money& refund, Money& payable) {
+    refund = refundOf(computed, credited);
+    payable = positive(computed - credited - paidAbroad);
+}
+
 // The zero line of a declaration with nothing to pay: entrepreneurs, heads of a
 // farm, notaries and lawyers use the business code.
 const QString& nothingCode(const mTDeclaration& d) {
@@ -96,8 +103,7 @@ bool kTSvodSumList2::Compute(const mTDeclaration& d, const kTSvodSum& sum) {
         УдержОбщ = sum.prilA30.НалУдержИт;
     }
     payments30 = notified(d, {BudgetCode::kPayable});
-    ПодлВозв = refundOf(Исчисл, УдержОбщ + payments30);
-    ПодлУпл = positive(Исчисл - УдержОбщ - payments30);
+    settle(Исчисл, УдержОбщ + payments30, Money(), ПодлВозв, ПодлУпл);
     return true;
 }
 
@@ -127,9 +133,7 @@ bool kTSvodSumList3::Compute(const mTDeclaration& d, const kTSvodSum& sum) {
     УдержОбщЛиш = sum.prilM3.НалогУдЛОбщ;
     payments35 = notified(d, {BudgetCode::kPayable35});
     УплИно = sum.prilB35.НалЗачРФОбщ;
-    const Money credited = УдержОбщ + УдержОбщЛиш + payments35;
-    ПодлВозв = refundOf(Исчисл, credited);
-    ПодлУпл = positive(Исчисл - УплИно - credited);
+    settle(Исчисл, УдержОбщ + УдержОбщЛиш + payments35, УплИно, ПодлВозв, ПодлУпл);
     return true;
 }
 
@@ -158,8 +162,7 @@ bool kTSvodSumList4::Compute(const mTDeclaration& d, const kTSvodSum& sum) {
     УдержОбщ = sum.prilA6.НалУдержИт;
     payments9 = notified(d, {BudgetCode::kPayable9, BudgetCode::kRefund});
     УплИно = sum.prilB9.НалЗачРФОбщ;
-    ПодлВозв = refundOf(Исчисл, УдержОбщ + payments9);
-    ПодлУпл = positive(Исчисл - УдержОбщ - payments9 - УплИно);
+    settle(Исчисл, УдержОбщ + payments9, УплИно, ПодлВозв, ПодлУпл);
     return true;
 }
 
@@ -183,8 +186,7 @@ bool kTSvodSumList5::Compute(const mTDeclaration& d, const kTSvodSum& sum) {
     Исчисл = TaxAt(НалБаза, 15);
     УдержОбщ = sum.prilA15.НалУдержИт;
     payments15 = notified(d, {BudgetCode::kPayable15});
-    ПодлВозв = refundOf(Исчисл, УдержОбщ + payments15);
-    ПодлУпл = positive(Исчисл - УдержОбщ - payments15);
+    settle(Исчисл, УдержОбщ + payments15, Money(), ПодлВозв, ПодлУпл);
     return true;
 }
 

@@ -46,7 +46,7 @@ CheckFindings CheckDeclarantName(const mTDeclaration& d, CheckFor who) {
     f.add(inn == InnOutcome::WrongLengthPerson,
           QStringLiteral("Длинна ИНН должна быть равна 12 цифрам"), 4);
     f.add(inn == InnOutcome::WrongDigits, QStringLiteral("Номер ИНН введен неверно"), 4);
-    const bool fourNdfl = d.formKind == 2;
+    const bool fourNdfl = d.Form() == FormKind::Ndfl4;
     if (who == CheckFor::Page) {
         f.add(inn == InnOutcome::Empty, QStringLiteral("Не указан ИНН"), 4);
     } else {
@@ -90,14 +90,14 @@ CheckFindings CheckDeclarantAddress(const mTDeclaration& d, CheckFor who) {
                          "переулок)"),
           5);
     if (who == CheckFor::Page)
-        f.add(d.formKind != 2 && p.okato.trimmed().size() < 11,
+        f.add(d.Form() != FormKind::Ndfl4 && p.okato.trimmed().size() < 11,
               QStringLiteral("Не введен код ОКАТО (11 символов)"), 4);
     return f.take();
 }
 
 CheckFindings CheckResidenceOkato(const mTDeclaration& d) {
     Findings f;
-    f.add(d.formKind != 2 && d.person.okato.trimmed().size() < 11,
+    f.add(d.Form() != FormKind::Ndfl4 && d.person.okato.trimmed().size() < 11,
           QStringLiteral("Не введен код ОКАТО(11 симв.) по месту жительства"), 4);
     return f.take();
 }

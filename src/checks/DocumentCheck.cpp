@@ -23,7 +23,7 @@ public:
     CheckResult Run() {
         conditions();
         const quint8 flags = d_.incomeFlags();
-        const bool fourNdfl = d_.formKind == 2;
+        const bool fourNdfl = d_.Form() == FormKind::Ndfl4;
         group(CheckPage::kDeclarantName, FieldArea::DeclarantName,
               CheckDeclarantName(d_, CheckFor::Document));
         if (!fourNdfl)
@@ -123,15 +123,15 @@ private:
             break;
         }
         // 4-NDFL writes the declarant's name, numbers and expected income only.
-        if (d_.formKind == 2)
+        if (d_.Form() == FormKind::Ndfl4)
             return false;
         switch (area) {
         case FieldArea::DeclarantAddress:
             return true;
         case FieldArea::ThirteenNr:
-            return d_.formKind == 1;
+            return d_.Form() == FormKind::NonResident;
         case FieldArea::ThirtyFive:
-            return d_.formKind == 0;
+            return d_.Form() == FormKind::Resident;
         case FieldArea::Standard:
             return d_.standardDeduction.granted;
         case FieldArea::Social:

@@ -3,6 +3,7 @@
 #include "CheckAsk.h"
 
 #include <QHash>
+#include <iterator>
 
 namespace {
 
@@ -69,83 +70,71 @@ const Positions& propertyPositions() {
     return p;
 }
 
-FieldPlace single(quint16 page, FieldArea area, const Positions& positions, const QString& key) {
-    return {page, SectionCaption(area), positions.value(key, 1)};
+// Each section's page, which the check opens, and the caption of its messages,
+// in the order of FieldArea.
+struct Section {
+    quint16 page;
+    const char* caption;
+};
+constexpr Section kSections[] = {
+    {CheckPage::kConditions, "Задание условий"},
+    {CheckPage::kDeclarantName, "Сведения о декларанте"},
+    {CheckPage::kDeclarantAddress, "Сведения о декларанте"},
+    {CheckPage::kThirteen, "Доходы, облагаемые ставкой 13%"},
+    {CheckPage::kThirteenNr, "Доходы нерезидентов, высококвалифицированных специалистов"},
+    {CheckPage::kDividends, "Доходы в виде дивидендов"},
+    {CheckPage::kThirtyFive, "Доходы, облагаемые ставкой 35%"},
+    {CheckPage::kCurrency, "Доходы в валюте"},
+    {CheckPage::kBusiness, "Доходы от предпринимательской деятельности"},
+    {CheckPage::kRepetit, "Доходы от частной практики"},
+    {CheckPage::kStandard, "Стандартные вычеты"},
+    {CheckPage::kSocial, "Социальные вычеты"},
+    {CheckPage::kProperty, "Имущественный налоговый вычет"},
+    {CheckPage::kSecurities, "Убытки предыдущих налоговых периодов"},
+};
+static_assert(std::size(kSections) == std::size_t(FieldArea::Securities) + 1);
+
+FieldPlace at(FieldArea area, int position) {
+    return {kSections[int(area)].page, SectionCaption(area), position};
 }
 
-// A list's element is found by its number; a value of the page outside the
-// list by the list itself.
-FieldPlace listed(quint16 page, FieldArea area, int item) {
-    return {page, SectionCaption(area), item >= 0 ? item + 1 : 1};
+FieldPlace single(const FieldFault& f, const Positions& positions) {
+    return at(f.area, positions.value(f.key, 1));
 }
 
 } // namespace
 
 QString SectionCaption(FieldArea area) {
-    switch (area) {
-    case FieldArea::Conditions:
-        return QStringLiteral("Задание условий");
-    case FieldArea::DeclarantName:
-    case FieldArea::DeclarantAddress:
-        return QStringLiteral("Сведения о декларанте");
-    case FieldArea::Thirteen:
-        return QStringLiteral("Доходы, облагаемые ставкой 13%");
-    case FieldArea::ThirteenNr:
-        return QStringLiteral("Доходы нерезидентов, высококвалифицированных специалистов");
-    case FieldArea::Dividends:
-        return QStringLiteral("Доходы в виде дивидендов");
-    case FieldArea::ThirtyFive:
-        return QStringLiteral("Доходы, облагаемые ставкой 35%");
-    case FieldArea::Currency:
-        return QStringLiteral("Доходы в валюте");
-    case FieldArea::Business:
-        return QStringLiteral("Доходы от предпринимательской деятельности");
-    case FieldArea::Repetit:
-        return QStringLiteral("Доходы от частной практики");
-    case FieldArea::Standard:
-        return QStringLiteral("Стандартные вычеты");
-    case FieldArea::Social:
-        return QStringLiteral("Социальные вычеты");
-    case FieldArea::Property:
-        return QStringLiteral("Имущественный налоговый вычет");
-    case FieldArea::Securities:
-        return QStringLiteral("Убытки предыдущих налоговых периодов");
-    }
-    return QString();
+    return QString::fromUtf8(kSections[int(area)].caption);
 }
 
 FieldPlace placeOf(const FieldFault& f) {
     switch (f.area) {
     case FieldArea::Conditions:
-        return single(CheckPage::kConditions, f.area, conditionsPositions(), f.key);
+        return single(f, conditionsPositions());
     case FieldArea::DeclarantName:
-        return single(CheckPage::kDeclarantName, f.area, namePositions(), f.key);
+        return single(f, namePositions());
     case FieldArea::DeclarantAddress:
-        return single(CheckPage::kDeclarantAddress, f.area, addressPositions(), f.key);
+        return single(f, addressPositions());
+    case FieldArea::Property:
+        return single(f, propertyPositions());
+    // A list's element is found by its number; a value of the page outside the
+    // list by the list itself.
     case FieldArea::Thirteen:
-        return listed(CheckPage::kThirteen, f.area, f.item);
     case FieldArea::ThirteenNr:
-        return listed(CheckPage::kThirteenNr, f.area, f.item);
     case FieldArea::Dividends:
-        return listed(CheckPage::kDividends, f.area, f.item);
     case FieldArea::ThirtyFive:
-        return listed(CheckPage::kThirtyFive, f.area, f.item);
     case FieldArea::Currency:
-        return listed(CheckPage::kCurrency, f.area, f.item);
     case FieldArea::Business:
-        return listed(CheckPage::kBusiness, f.area, f.item);
     case FieldArea::Repetit:
-        return listed(CheckPage::kRepetit, f.area, f.item);
+        return at(f.area, f.item >= 0 ? f.item + 1 : 1);
     // Each deduction on its own sub-page. The standard sub-page focuses no
     // field; position 1 under its code is the social finding of the check.
     case FieldArea::Standard:
-        return {CheckPage::kStandard, SectionCaption(f.area), 2};
+        return at(f.area, 2);
     case FieldArea::Social:
-        return {CheckPage::kSocial, SectionCaption(f.area), 1};
     case FieldArea::Securities:
-        return {CheckPage::kSecurities, SectionCaption(f.area), 1};
-    case FieldArea::Property:
-        return single(CheckPage::kProperty, f.area, propertyPositions(), f.key);
+        return at(f.area, 1);
     }
     return {};
 }

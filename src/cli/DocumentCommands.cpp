@@ -95,6 +95,17 @@ void writeJson(const mTDeclaration& declaration, QTextStream& out) {
     put(out, "}\n");
 }
 
+// A command that takes exactly count arguments.
+int RunWithArgs(const QStringList& args, QTextStream& err, qsizetype count, const QString& usage,
+                const std::function<void()>& body) {
+    return RunGuarded(err, [&] {
+        if (args.size() != count)
+            throw EUsage(kUsage + QStringLiteral("qarv-cli ") + usage);
+        body();
+        return 0;
+    });
+}
+
 } // namespace
 
 int RunNew(const QStringList& args, QTextStream& out, QTextStream& err) {
@@ -124,32 +135,24 @@ int RunNew(const QStringList& args, QTextStream& out, QTextStream& err) {
 
 int RunSave(const QStringList& args, QTextStream& out, QTextStream& err) {
     Q_UNUSED(out);
-    return RunGuarded(err, [&] {
-        if (args.size() != 2)
-            throw EUsage(kUsage + QStringLiteral("qarv-cli save IN OUT.dc1"));
+    return RunWithArgs(args, err, 2, QStringLiteral("save IN OUT.dc1"), [&] {
         mTDeclaration declaration;
         declaration.LoadFromFile(args[0]);
         saveUnlocked(declaration, args[1]);
-        return 0;
     });
 }
 
 int RunJson(const QStringList& args, QTextStream& out, QTextStream& err) {
-    return RunGuarded(err, [&] {
-        if (args.size() != 1)
-            throw EUsage(kUsage + QStringLiteral("qarv-cli json IN"));
+    return RunWithArgs(args, err, 1, QStringLiteral("json IN"), [&] {
         mTDeclaration declaration;
         declaration.LoadFromFile(args[0]);
         writeJson(declaration, out);
-        return 0;
     });
 }
 
 int RunBuild(const QStringList& args, QTextStream& out, QTextStream& err) {
     Q_UNUSED(out);
-    return RunGuarded(err, [&] {
-        if (args.size() != 2)
-            throw EUsage(kUsage + QStringLiteral("qarv-cli build IN.json OUT.dc1"));
+    return RunWithArgs(args, err, 2, QStringLiteral("build IN.json OUT.dc1"), [&] {
         QFile in(args[0]);
         if (!in.open(QIODevice::ReadOnly))
             throw EUsage(QStringLiteral("%1: %2").arg(args[0], in.errorString()));
@@ -159,6 +162,5 @@ int RunBuild(const QStringList& args, QTextStream& out, QTextStream& err) {
         declaration.InitAsNewDocument(TDateTime::today());
         declaration.FromJson(root);
         saveUnlocked(declaration, args[1]);
-        return 0;
     });
 }

@@ -8,13 +8,17 @@
 
 namespace FieldRule {
 
-bool inspectionCodeFits(const QString& code) {
-    if (code.size() != 4)
+bool isDigits(QStringView text, qsizetype length) {
+    if (text.size() != length)
         return false;
-    for (const QChar c : code)
+    for (const QChar c : text)
         if (c < QLatin1Char('0') || c > QLatin1Char('9'))
             return false;
     return true;
+}
+
+bool inspectionCodeFits(const QString& code) {
+    return isDigits(code, 4);
 }
 
 bool regionFits(qint64 code) {
@@ -196,6 +200,14 @@ private:
 
 const char* const kTaxWithheld = "Сумма налога удержанная";
 
+// Walks each element of a list under its own scope, until the walk is done.
+template <typename T, typename Fields>
+void each(Walk& w, const Scope& top, const char* key, const char* what, const mTOwnedList<T>& list,
+          Fields fields) {
+    for (int i = 0; i < list.Count() && !w.done(); ++i)
+        fields(top.element(key, i, what), list.Get(i));
+}
+
 void sourceTexts(Walk& w, const Scope& s, const mTSourseIncomeInfo& p) {
     w.text(s, "sourceName", "Наименование источника выплаты", p.sourceName);
     w.text(s, "sourceInn", "ИНН", p.sourceInn);
@@ -205,22 +217,21 @@ void sourceTexts(Walk& w, const Scope& s, const mTSourseIncomeInfo& p) {
 
 void thirteen(Walk& w, const Scope& top, const char* key,
               const mTOwnedList<mTThirteenPercent>& list) {
-    for (int i = 0; i < list.Count() && !w.done(); ++i) {
-        const mTThirteenPercent& p = list.Get(i);
-        const Scope s = top.element(key, i, "Источник выплаты № %1");
-        sourceTexts(w, s, p);
-        w.amount(s, "taxWithheld", kTaxWithheld, p.taxWithheld);
-        w.amount(s, "taxComputed", "Сумма налога исчисленная", p.taxComputed);
-        w.amount(s, "taxableIncome", "Облагаемая сумма дохода", p.taxableIncome);
-        for (int r = 0; r < p.RowCount() && !w.done(); ++r) {
-            const mTThirteenPercent::IncomeRow& row = p.GetRow(r);
-            const Scope rs = s.element("rows", r, "доход № %1");
-            w.text(rs, "incomeName", "Наименование дохода", row.incomeName);
-            w.amount(rs, "amount", "Сумма дохода", row.amount);
-            w.amount(rs, "deductionAmount", "Сумма вычета (расхода)", row.deductionAmount);
-            w.month(rs, "month", "Месяц получения дохода", row.month);
-        }
-    }
+    each(w, top, key, "Источник выплаты № %1", list,
+         [&](const Scope& s, const mTThirteenPercent& p) {
+             sourceTexts(w, s, p);
+             w.amount(s, "taxWithheld", kTaxWithheld, p.taxWithheld);
+             w.amount(s, "taxComputed", "Сумма налога исчисленная", p.taxComputed);
+             w.amount(s, "taxableIncome", "Облагаемая сумма дохода", p.taxableIncome);
+             for (int r = 0; r < p.RowCount() && !w.done(); ++r) {
+                 const mTThirteenPercent::IncomeRow& row = p.GetRow(r);
+                 const Scope rs = s.element("rows", r, "доход № %1");
+                 w.text(rs, "incomeName", "Наименование дохода", row.incomeName);
+                 w.amount(rs, "amount", "Сумма дохода", row.amount);
+                 w.amount(rs, "deductionAmount", "Сумма вычета (расхода)", row.deductionAmount);
+                 w.month(rs, "month", "Месяц получения дохода", row.month);
+             }
+         });
 }
 
 void conditions(Walk& w, const mTDeclaration& d) {
@@ -239,8 +250,8 @@ void declarant(Walk& w, const mTDeclaration& d) {
     const Scope nameTop{FieldArea::DeclarantName};
     const Scope residenceTop{FieldArea::DeclarantAddress};
     // 4-NDFL takes its OKATO and phone beside the name.
-    const Scope addressTop{d.formKind == 2 ? FieldArea::DeclarantName
-                                           : FieldArea::DeclarantAddress};
+    const Scope addressTop{d.Form() == FormKind::Ndfl4 ? FieldArea::DeclarantName
+                                                       : FieldArea::DeclarantAddress};
     const Scope name = nameTop.object("person");
     const Scope residence = residenceTop.object("person");
     const Scope address = addressTop.object("person");
@@ -277,81 +288,75 @@ void income(Walk& w, const mTDeclaration& d) {
     thirteen(w, Scope{FieldArea::ThirteenNr}, "thirteenNrSources", d.thirteenNrSources);
     w.amount(Scope{FieldArea::Thirteen}, "foreignerFixedPayments", "Сумма фиксированных платежей",
              d.foreignerFixedPayments);
-    const Scope thirtyFive{FieldArea::ThirtyFive};
-    for (int i = 0; i < d.thirtyFiveSources.Count() && !w.done(); ++i) {
-        const mTThirtyFivePercent& p = d.thirtyFiveSources.Get(i);
-        const Scope s =
-            thirtyFive.element("thirtyFiveSources", i, "Источник дохода по ставке 35% № %1");
-        sourceTexts(w, s, p);
-        w.amount(s, "totalIncome", "Сумма дохода", p.totalIncome);
-        w.amount(s, "deductionAmount", "Сумма вычета", p.deductionAmount);
-        w.amount(s, "taxWithheld", kTaxWithheld, p.taxWithheld);
-    }
-    const Scope dividends{FieldArea::Dividends};
-    for (int i = 0; i < d.thirtySources.Count() && !w.done(); ++i) {
-        const mTThirtyPercent& p = d.thirtySources.Get(i);
-        const Scope s = dividends.element("thirtySources", i, "Источник дивидендов № %1");
-        sourceTexts(w, s, p);
-        w.amount(s, "totalIncome", "Сумма дивидендов", p.totalIncome);
-        w.amount(s, "taxableAmount", "Облагаемая сумма дивидендов", p.taxableAmount);
-        w.amount(s, "taxWithheld", kTaxWithheld, p.taxWithheld);
-    }
+    each(w, Scope{FieldArea::ThirtyFive}, "thirtyFiveSources", "Источник дохода по ставке 35% № %1",
+         d.thirtyFiveSources, [&](const Scope& s, const mTThirtyFivePercent& p) {
+             sourceTexts(w, s, p);
+             w.amount(s, "totalIncome", "Сумма дохода", p.totalIncome);
+             w.amount(s, "deductionAmount", "Сумма вычета", p.deductionAmount);
+             w.amount(s, "taxWithheld", kTaxWithheld, p.taxWithheld);
+         });
+    each(w, Scope{FieldArea::Dividends}, "thirtySources", "Источник дивидендов № %1",
+         d.thirtySources, [&](const Scope& s, const mTThirtyPercent& p) {
+             sourceTexts(w, s, p);
+             w.amount(s, "totalIncome", "Сумма дивидендов", p.totalIncome);
+             w.amount(s, "taxableAmount", "Облагаемая сумма дивидендов", p.taxableAmount);
+             w.amount(s, "taxWithheld", kTaxWithheld, p.taxWithheld);
+         });
 }
 
 void currency(Walk& w, const mTDeclaration& d, QChar separator) {
-    const Scope top{FieldArea::Currency};
-    for (int i = 0; i < d.currencyIncomes.Count() && !w.done(); ++i) {
-        const mTCurrencyIncome& c = d.currencyIncomes.Get(i);
-        const Scope s = top.element("currencyIncomes", i, "Доход в валюте № %1");
-        w.text(s, "sourceName", "Источник выплаты", c.sourceName);
-        w.text(s, "countryCode", "Код страны", c.countryCode);
-        w.date(s, "incomeDate", "Дата получения дохода", c.incomeDate);
-        w.date(s, "taxPaidDate", "Дата уплаты налога", c.taxPaidDate);
-        w.text(s, "currencyCode", "Код валюты", c.currencyCode);
-        w.text(s, "currencyName", "Наименование валюты", c.currencyName);
-        w.notNegative(s, "rateOnIncomeDate", "Курс валюты на дату дохода", c.rateOnIncomeDate.raw(),
-                      c.rateOnIncomeDate.toString(separator));
-        w.notNegative(s, "unitsOnIncomeDate", "Единиц валюты на дату дохода", c.unitsOnIncomeDate,
-                      QString::number(c.unitsOnIncomeDate));
-        w.notNegative(s, "rateOnTaxDate", "Курс валюты на дату уплаты налога",
-                      c.rateOnTaxDate.raw(), c.rateOnTaxDate.toString(separator));
-        w.notNegative(s, "unitsOnTaxDate", "Единиц валюты на дату уплаты налога", c.unitsOnTaxDate,
-                      QString::number(c.unitsOnTaxDate));
-        w.text(s, "incomeName", "Наименование дохода", c.incomeName);
-        w.amount(s, "incomeInCurrency", "Полученный доход в иностранной валюте",
-                 c.incomeInCurrency);
-        w.amount(s, "taxInCurrency", "Налог, уплаченный в иностранной валюте", c.taxInCurrency);
-        w.amount(s, "deductionAmount", "Сумма вычета (расхода)", c.deductionAmount);
-    }
+    each(w, Scope{FieldArea::Currency}, "currencyIncomes", "Доход в валюте № %1", d.currencyIncomes,
+         [&](const Scope& s, const mTCurrencyIncome& c) {
+             w.text(s, "sourceName", "Источник выплаты", c.sourceName);
+             w.text(s, "countryCode", "Код страны", c.countryCode);
+             w.date(s, "incomeDate", "Дата получения дохода", c.incomeDate);
+             w.date(s, "taxPaidDate", "Дата уплаты налога", c.taxPaidDate);
+             w.text(s, "currencyCode", "Код валюты", c.currencyCode);
+             w.text(s, "currencyName", "Наименование валюты", c.currencyName);
+             w.notNegative(s, "rateOnIncomeDate", "Курс валюты на дату дохода",
+                           c.rateOnIncomeDate.raw(), c.rateOnIncomeDate.toString(separator));
+             w.notNegative(s, "unitsOnIncomeDate", "Единиц валюты на дату дохода",
+                           c.unitsOnIncomeDate, QString::number(c.unitsOnIncomeDate));
+             w.notNegative(s, "rateOnTaxDate", "Курс валюты на дату уплаты налога",
+                           c.rateOnTaxDate.raw(), c.rateOnTaxDate.toString(separator));
+             w.notNegative(s, "unitsOnTaxDate", "Единиц валюты на дату уплаты налога",
+                           c.unitsOnTaxDate, QString::number(c.unitsOnTaxDate));
+             w.text(s, "incomeName", "Наименование дохода", c.incomeName);
+             w.amount(s, "incomeInCurrency", "Полученный доход в иностранной валюте",
+                      c.incomeInCurrency);
+             w.amount(s, "taxInCurrency", "Налог, уплаченный в иностранной валюте",
+                      c.taxInCurrency);
+             w.amount(s, "deductionAmount", "Сумма вычета (расхода)", c.deductionAmount);
+         });
 }
 
 void business(Walk& w, const mTDeclaration& d) {
     const Scope top{FieldArea::Business};
-    for (int i = 0; i < d.businessActivities.Count() && !w.done(); ++i) {
-        const mTBusinessNew& b = d.businessActivities.Get(i);
-        const Scope s = top.element("businessActivities", i, "Вид деятельности № %1");
-        w.text(s, "activityKind", "Вид деятельности", b.activityKind);
-        w.text(s, "activityCode", "Код по ОКВЭД", b.activityCode);
-        w.amount(s, "income", "Сумма дохода", b.income);
-        w.amount(s, "expensesTotal", "Итого расходов", b.expensesTotal);
-        w.amount(s, "materialExpenses", "Мат. расходы", b.materialExpenses);
-        w.amount(s, "depreciation", "Амортизац. начисл.", b.depreciation);
-        w.amount(s, "labourExpenses", "Оплата труда", b.labourExpenses);
-        w.amount(s, "labourContractExpenses", "Оплата по трудовым договорам",
-                 b.labourContractExpenses);
-        w.amount(s, "otherExpenses", "Прочие расходы", b.otherExpenses);
-        for (std::size_t n = 0; n < b.otherExpenseParts.size(); ++n)
-            w.amount(s.element("otherExpenseParts", int(n), "составляющая прочих расходов № %1"),
+    each(w, top, "businessActivities", "Вид деятельности № %1", d.businessActivities,
+         [&](const Scope& s, const mTBusinessNew& b) {
+             w.text(s, "activityKind", "Вид деятельности", b.activityKind);
+             w.text(s, "activityCode", "Код по ОКВЭД", b.activityCode);
+             w.amount(s, "income", "Сумма дохода", b.income);
+             w.amount(s, "expensesTotal", "Итого расходов", b.expensesTotal);
+             w.amount(s, "materialExpenses", "Мат. расходы", b.materialExpenses);
+             w.amount(s, "depreciation", "Амортизац. начисл.", b.depreciation);
+             w.amount(s, "labourExpenses", "Оплата труда", b.labourExpenses);
+             w.amount(s, "labourContractExpenses", "Оплата по трудовым договорам",
+                      b.labourContractExpenses);
+             w.amount(s, "otherExpenses", "Прочие расходы", b.otherExpenses);
+             for (std::size_t n = 0; n < b.otherExpenseParts.size(); ++n)
+                 w.amount(
+                     s.element("otherExpenseParts", int(n), "составляющая прочих расходов № %1"),
                      nullptr, "Сумма", b.otherExpenseParts[n]);
-    }
+         });
     w.amount(top, "actualAdvancePayments", "Фактические платежи", d.actualAdvancePayments);
     w.amount(top, "accruedAdvancePayments", "Начисленные платежи", d.accruedAdvancePayments);
     w.date(top, "farmFoundedDate", "Год образования", d.farmFoundedDate);
     w.amount(top, "farmExemptIncome", "Необлагаемый доход", d.farmExemptIncome);
-    const Scope repetit{FieldArea::Repetit};
-    for (int i = 0; i < d.repetitIncomes.Count() && !w.done(); ++i)
-        w.text(repetit.element("repetitIncomes", i, "Частная практика № %1"), "repetitName",
-               "Наименование", d.repetitIncomes.Get(i).repetitName);
+    each(w, Scope{FieldArea::Repetit}, "repetitIncomes", "Частная практика № %1", d.repetitIncomes,
+         [&](const Scope& s, const mTRepetitNew& r) {
+             w.text(s, "repetitName", "Наименование", r.repetitName);
+         });
 }
 
 void deductions(Walk& w, const mTDeclaration& d) {

@@ -51,6 +51,8 @@ std::vector<FieldFault> FieldFaults(const mTDeclaration& declaration, QChar deci
 
 // The single rules, for the fields that take a value one at a time.
 namespace FieldRule {
+// Exactly length decimal digits, as the codes of the directories are written.
+bool isDigits(QStringView text, qsizetype length);
 // An inspection code: four digits (empty means not given, which the check
 // reports on its own).
 bool inspectionCodeFits(const QString& code);

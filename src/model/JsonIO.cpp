@@ -4,6 +4,7 @@
 #include "storage/DateTime.h"
 
 #include <QJsonDocument>
+#include <utility>
 #include <vector>
 
 #include <cmath>
@@ -11,6 +12,10 @@
 namespace JsonIO {
 
 namespace {
+
+// The one-letter escapes that stand for a control character.
+constexpr std::pair<char, char16_t> kShortEscapes[] = {
+    {'b', u'\b'}, {'f', u'\f'}, {'n', u'\n'}, {'r', u'\r'}, {'t', u'\t'}};
 
 // Walks JSON text that QJsonDocument has already accepted, so it may assume
 // the grammar holds; it only tracks where it is and which keys each open
@@ -103,30 +108,16 @@ private:
             }
             flush();
             const char e = s_[++i_];
-            switch (e) {
-            case 'b':
-                out += QChar(u'\b');
-                break;
-            case 'f':
-                out += QChar(u'\f');
-                break;
-            case 'n':
-                out += QChar(u'\n');
-                break;
-            case 'r':
-                out += QChar(u'\r');
-                break;
-            case 't':
-                out += QChar(u'\t');
-                break;
-            case 'u':
+            if (e == 'u') {
                 out += QChar(char16_t(s_.mid(i_ + 1, 4).toUShort(nullptr, 16)));
                 i_ += 4;
-                break;
-            default: // '"', '\\', '/'
-                out += QLatin1Char(e);
-                break;
+                continue;
             }
+            QChar c = QLatin1Char(e); // '"', '\\', '/' stand for themselves
+            for (const auto& [letter, meant] : kShortEscapes)
+                if (e == letter)
+                    c = QChar(meant);
+            out += c;
         }
         flush();
         return out;

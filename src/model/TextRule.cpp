@@ -3,12 +3,21 @@
 #include "storage/Cp1251.h"
 
 #include <QSet>
+#include <utility>
 
 namespace TextRule {
 
 namespace {
 
 constexpr qsizetype kShownLength = 40;
+
+// The characters the user is told of by name.
+constexpr std::pair<char32_t, const char*> kNamedCharacters[] = {
+    {U'\n', "перевод строки"},
+    {U'\r', "возврат каретки"},
+    {U'\t', "табуляция"},
+    {0, "нулевой символ"},
+};
 
 // The code point at index and how many units it takes.
 std::pair<char32_t, int> codeAt(QStringView text, qsizetype index) {
@@ -54,18 +63,9 @@ qsizetype unwritableCount(QStringView text) {
 
 QString describe(QStringView text, qsizetype index) {
     const auto [c, units] = codeAt(text, index);
-    switch (c) {
-    case U'\n':
-        return QStringLiteral("перевод строки");
-    case U'\r':
-        return QStringLiteral("возврат каретки");
-    case U'\t':
-        return QStringLiteral("табуляция");
-    case 0:
-        return QStringLiteral("нулевой символ");
-    default:
-        break;
-    }
+    for (const auto& [named, name] : kNamedCharacters)
+        if (c == named)
+            return QString::fromUtf8(name);
     if (isControl(c))
         return QStringLiteral("управляющий символ ") + codePoint(c);
     if (QChar::isPrint(c) && !QChar::isSpace(c) && QChar::category(c) != QChar::Mark_NonSpacing)

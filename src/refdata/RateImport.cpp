@@ -2,6 +2,7 @@
 
 #include "Directories.h"
 #include "RefXml.h"
+#include "model/FieldRules.h"
 #include "model/TextRule.h"
 
 #include <QDir>
@@ -26,15 +27,6 @@ QDate bankDate(const QString& text) {
     QString t = text.trimmed();
     t.replace(u'/', u'.');
     return ParseRuDate(t);
-}
-
-bool isThreeDigits(const QString& code) {
-    if (code.size() != 3)
-        return false;
-    for (const QChar c : code)
-        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
-            return false;
-    return true;
 }
 
 // One "Valute" or "Record" of a bank file, gathered while its children pass by.
@@ -126,14 +118,14 @@ private:
         if (item.valute) {
             q.code = item.numCode.value_or(QString());
             q.name = TextRule::cleanName(item.name.value_or(QString()));
-            if (isThreeDigits(q.code) && !q.cbId.isEmpty())
+            if (FieldRule::isDigits(q.code, 3) && !q.cbId.isEmpty())
                 codeById_->insert(q.cbId, q.code);
         }
         bool nominalOk = false;
         q.nominal = item.nominal.value_or(QString()).toInt(&nominalOk);
         const auto value = ParseRate(item.value.value_or(QString()));
         if (!q.date.isValid() || !nominalOk || q.nominal <= 0 || !value || *value <= Money() ||
-            (item.valute && !isThreeDigits(q.code)))
+            (item.valute && !FieldRule::isDigits(q.code, 3)))
             return fail(QStringLiteral("неверная запись курса (строка %1)").arg(item.line));
         // The name goes into the directory and from there into declarations.
         if (const QString fault = TextRule::fault(q.name); !fault.isEmpty())

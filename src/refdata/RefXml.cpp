@@ -1,6 +1,7 @@
 #include "RefXml.h"
 
 #include "storage/Cp1251.h"
+#include "storage/SafeFile.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -33,18 +34,16 @@ bool isWindows1251(const QString& encoding) {
 QString systemReason(int error) {
     switch (error) {
     case ENOSPC:
-        return QStringLiteral("на диске нет свободного места");
+    case EACCES:
+    case EPERM:
+    case EROFS:
+    case ENOENT:
+        // Told in the words the document's writer uses.
+        return SafeFile::Reason(error);
     case EDQUOT:
         return QStringLiteral("превышена дисковая квота");
     case EIO:
         return QStringLiteral("ошибка ввода-вывода");
-    case EACCES:
-    case EPERM:
-        return QStringLiteral("нет прав доступа");
-    case EROFS:
-        return QStringLiteral("диск доступен только для чтения");
-    case ENOENT:
-        return QStringLiteral("файл или папка не найдены");
     case EISDIR:
         return QStringLiteral("это папка");
     case EFBIG:

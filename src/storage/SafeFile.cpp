@@ -11,6 +11,7 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 
 namespace {
 
@@ -25,6 +26,28 @@ QString folderOf(const QString& fileName) {
     return fileName.left(fileName.lastIndexOf(QLatin1Char('/')));
 }
 
+// What the system said, as the user is told it.
+constexpr std::pair<int, const char*> kReasons[] = {
+    {ENOSPC, "на диске нет свободного места"},
+    {EDQUOT, "превышена дисковая квота пользователя"},
+    {EIO, "ошибка ввода-вывода на диске"},
+    {EROFS, "диск доступен только для чтения"},
+    {EACCES, "нет прав доступа"},
+    {EPERM, "нет прав доступа"},
+    {ENOENT, "файл или папка не найдены"},
+    {ENOTDIR, "в пути к файлу вместо папки стоит файл"},
+    {EISDIR, "на месте файла находится папка"},
+    {ENAMETOOLONG, "слишком длинное имя файла"},
+    {EFBIG, "файл слишком велик для этого диска"},
+    {ELOOP, "символические ссылки образуют петлю"},
+    {EMFILE, "открыто слишком много файлов"},
+    {ENFILE, "открыто слишком много файлов"},
+    {EBUSY, "файл занят другой программой"},
+    {ETXTBSY, "файл занят другой программой"},
+    {ENOMEM, "недостаточно памяти"},
+    {EEXIST, "файл с таким именем уже существует"},
+};
+
 } // namespace
 
 void SafeFile::SetFaultSeam(FaultSeam seam) {
@@ -37,43 +60,10 @@ int SafeFile::InjectedFault(Step step, const QString& fileName) {
 }
 
 QString SafeFile::Reason(int error) {
-    switch (error) {
-    case ENOSPC:
-        return QStringLiteral("на диске нет свободного места");
-    case EDQUOT:
-        return QStringLiteral("превышена дисковая квота пользователя");
-    case EIO:
-        return QStringLiteral("ошибка ввода-вывода на диске");
-    case EROFS:
-        return QStringLiteral("диск доступен только для чтения");
-    case EACCES:
-    case EPERM:
-        return QStringLiteral("нет прав доступа");
-    case ENOENT:
-        return QStringLiteral("файл или папка не найдены");
-    case ENOTDIR:
-        return QStringLiteral("в пути к файлу вместо папки стоит файл");
-    case EISDIR:
-        return QStringLiteral("на месте файла находится папка");
-    case ENAMETOOLONG:
-        return QStringLiteral("слишком длинное имя файла");
-    case EFBIG:
-        return QStringLiteral("файл слишком велик для этого диска");
-    case ELOOP:
-        return QStringLiteral("символические ссылки образуют петлю");
-    case EMFILE:
-    case ENFILE:
-        return QStringLiteral("открыто слишком много файлов");
-    case EBUSY:
-    case ETXTBSY:
-        return QStringLiteral("файл занят другой программой");
-    case ENOMEM:
-        return QStringLiteral("недостаточно памяти");
-    case EEXIST:
-        return QStringLiteral("файл с таким именем уже существует");
-    default:
-        return QStringLiteral("системная ошибка %1").arg(error);
-    }
+    for (const auto& [code, words] : kReasons)
+        if (code == error)
+            return QString::fromUtf8(words);
+    return QStringLiteral("системная ошибка %1").arg(error);
 }
 
 QString SafeFile::NotRegularReason(unsigned mode) {
