@@ -34,15 +34,6 @@ QString sumText(Money m) {
     return m.toString(TMaskedEdit::decimalSeparator());
 }
 
-// The row shown at index, selected and scrolled into view.
-void selectRow(QTreeWidget* l, int index) {
-    if (index < 0 || index >= l->topLevelItemCount())
-        return;
-    QTreeWidgetItem* item = l->topLevelItem(index);
-    l->setCurrentItem(item);
-    l->scrollToItem(item);
-}
-
 int selectedRow(const QTreeWidget* l) {
     QTreeWidgetItem* item = l->currentItem();
     return item && item->isSelected() ? l->indexOfTopLevelItem(item) : -1;
@@ -51,7 +42,7 @@ int selectedRow(const QTreeWidget* l) {
 } // namespace
 
 TfrFramePensDeduct::TfrFramePensDeduct(TPageHost& host, QWidget* parent)
-    : TThinkingFrame(host, parent) {
+    : TfrRecordListPage(host, parent) {
     buildLayout();
     TPageBuilding building(host);
     loadFromModel();
@@ -139,15 +130,10 @@ void TfrFramePensDeduct::buildLayout() {
     layout->addWidget(gb, 1);
 
     connect(chbGrantingSocDeduct, &QCheckBox::clicked, this, &TfrFramePensDeduct::grantClicked);
-    connect(fbAddSum, &QToolButton::clicked, this, &TfrFramePensDeduct::addSum);
-    connect(fbEditSum, &QToolButton::clicked, this, &TfrFramePensDeduct::editSum);
-    connect(fbDeleteSum, &QToolButton::clicked, this, &TfrFramePensDeduct::deleteSum);
-    connect(fbAddPens, &QToolButton::clicked, this, &TfrFramePensDeduct::addPens);
-    connect(fbEditPens, &QToolButton::clicked, this, &TfrFramePensDeduct::editPens);
-    connect(fbDeletePens, &QToolButton::clicked, this, &TfrFramePensDeduct::deletePens);
-    // Enter or a double click on a line edits it.
-    connect(lvSumList, &QTreeWidget::itemActivated, this, [this] { editSum(); });
-    connect(lvPensInfo, &QTreeWidget::itemActivated, this, [this] { editPens(); });
+    keepList(lvSumList, fbAddSum, fbDeleteSum, fbEditSum,
+             {[this] { addSum(); }, [this] { editSum(); }, [this] { deleteSum(); }});
+    keepList(lvPensInfo, fbAddPens, fbDeletePens, fbEditPens,
+             {[this] { addPens(); }, [this] { editPens(); }, [this] { deletePens(); }});
 }
 
 void TfrFramePensDeduct::loadFromModel() {
@@ -167,7 +153,7 @@ void TfrFramePensDeduct::loadFromModel() {
         for (Money m : s.childEducation)
             sums << new QTreeWidgetItem(QStringList{sumText(m)});
         lvSumList->addTopLevelItems(sums);
-        selectRow(lvSumList, 0);
+        showRow(lvSumList, 0);
         QList<QTreeWidgetItem*> contracts;
         contracts.reserve(int(s.pensionContracts.size()));
         for (const auto& c : s.pensionContracts)
@@ -223,7 +209,7 @@ void TfrFramePensDeduct::addSum() {
         return;
     const int index = declaration().socialDeduction.AddChildEducation(dialog.amount());
     lvSumList->addTopLevelItem(new QTreeWidgetItem(QStringList{sumText(dialog.amount())}));
-    selectRow(lvSumList, index);
+    showRow(lvSumList, index);
     contentChanged();
 }
 
@@ -248,7 +234,7 @@ void TfrFramePensDeduct::deleteSum() {
     declaration().socialDeduction.DeleteChildEducation(index);
     delete lvSumList->takeTopLevelItem(index);
     contentChanged();
-    selectRow(lvSumList, index > 0 ? index - 1 : 0);
+    showRow(lvSumList, index > 0 ? index - 1 : 0);
 }
 
 void TfrFramePensDeduct::addPens() {
@@ -261,7 +247,7 @@ void TfrFramePensDeduct::addPens() {
     mTPens& c = s.GetPensionContract(index);
     dialog.store(c);
     lvPensInfo->addTopLevelItem(new QTreeWidgetItem(QStringList{c.orgName}));
-    selectRow(lvPensInfo, index);
+    showRow(lvPensInfo, index);
     contentChanged();
 }
 
@@ -287,7 +273,7 @@ void TfrFramePensDeduct::deletePens() {
     declaration().socialDeduction.RemovePensionContract(index);
     delete lvPensInfo->takeTopLevelItem(index);
     contentChanged();
-    selectRow(lvPensInfo, index < lvPensInfo->topLevelItemCount() ? index : index - 1);
+    showRow(lvPensInfo, index < lvPensInfo->topLevelItemCount() ? index : index - 1);
 }
 
 void TfrFramePensDeduct::StoreToModel() {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/MyFrame.h"
+#include "ui/widgets/RecordListPage.h"
 
 #include <array>
 
@@ -12,7 +12,7 @@ class TMaskedEdit;
 
 // Social deductions: six amounts, the children's education payments and the
 // pension contracts. The two lists change the record at once.
-class TfrFramePensDeduct : public TThinkingFrame {
+class TfrFramePensDeduct : public TfrRecordListPage {
     Q_OBJECT
 public:
     static inline const QString kUngrantQuestion =
