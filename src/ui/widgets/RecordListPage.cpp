@@ -21,10 +21,7 @@ public:
     bool eventFilter(QObject*, QEvent* e) override {
         if (e->type() != QEvent::KeyPress)
             return false;
-        const auto* key = static_cast<QKeyEvent*>(e);
-        if (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier))
-            return false;
-        switch (key->key()) {
+        switch (static_cast<QKeyEvent*>(e)->key()) {
         case Qt::Key_Return:
         case Qt::Key_Enter:
             edit_();
@@ -46,7 +43,11 @@ private:
 
 void TfrRecordListPage::keepList(QTreeWidget* list, QAbstractButton* add, QAbstractButton* remove,
                                  QAbstractButton* edit, const ListActions& actions) {
-    list->installEventFilter(new ListKeys(list, actions.edit, actions.remove));
+    // The key deletes only where the button may.
+    list->installEventFilter(new ListKeys(list, actions.edit, [remove, act = actions.remove] {
+        if (remove->isEnabled())
+            act();
+    }));
     connect(list, &QTreeWidget::itemDoubleClicked, this, [edit = actions.edit] { edit(); });
     connect(add, &QAbstractButton::clicked, this, [add = actions.add] { add(); });
     connect(remove, &QAbstractButton::clicked, this, [remove = actions.remove] { remove(); });
