@@ -203,12 +203,21 @@ void TfrFramePensDeduct::grantClicked(bool ticked) {
     applyEnabling();
 }
 
-void TfrFramePensDeduct::addSum() {
+std::optional<Money> TfrFramePensDeduct::askSum(std::optional<Money> shown) {
     TfmChildEduSum dialog(this);
+    if (shown)
+        dialog.setAmount(*shown);
     if (Dialogs().exec(dialog) != QDialog::Accepted || dialog.amount().isZero())
+        return std::nullopt;
+    return dialog.amount();
+}
+
+void TfrFramePensDeduct::addSum() {
+    const std::optional<Money> sum = askSum(std::nullopt);
+    if (!sum)
         return;
-    const int index = declaration().socialDeduction.AddChildEducation(dialog.amount());
-    lvSumList->addTopLevelItem(new QTreeWidgetItem(QStringList{sumText(dialog.amount())}));
+    const int index = declaration().socialDeduction.AddChildEducation(*sum);
+    lvSumList->addTopLevelItem(new QTreeWidgetItem(QStringList{sumText(*sum)}));
     showRow(lvSumList, index);
     contentChanged();
 }
@@ -218,12 +227,11 @@ void TfrFramePensDeduct::editSum() {
     if (index < 0 || !chbGrantingSocDeduct->isChecked())
         return;
     mTSocialDeduct& s = declaration().socialDeduction;
-    TfmChildEduSum dialog(this);
-    dialog.setAmount(s.GetChildEducation(index));
-    if (Dialogs().exec(dialog) != QDialog::Accepted || dialog.amount().isZero())
+    const std::optional<Money> sum = askSum(s.GetChildEducation(index));
+    if (!sum)
         return;
-    s.SetChildEducation(index, dialog.amount());
-    lvSumList->topLevelItem(index)->setText(0, sumText(dialog.amount()));
+    s.SetChildEducation(index, *sum);
+    lvSumList->topLevelItem(index)->setText(0, sumText(*sum));
     contentChanged();
 }
 
@@ -237,32 +245,34 @@ void TfrFramePensDeduct::deleteSum() {
     showRow(lvSumList, index > 0 ? index - 1 : 0);
 }
 
-void TfrFramePensDeduct::addPens() {
+bool TfrFramePensDeduct::runPensDialog(int index) {
+    mTSocialDeduct& s = declaration().socialDeduction;
     TfmInputSoursePens dialog(this, host().checkAsker());
+    if (index >= 0)
+        dialog.load(s.GetPensionContract(index));
     if (Dialogs().exec(dialog) != QDialog::Accepted ||
         dialog.meSourseName->text().trimmed().isEmpty())
+        return false;
+    dialog.store(s.GetPensionContract(index >= 0 ? index : s.AddPensionContract()));
+    return true;
+}
+
+void TfrFramePensDeduct::addPens() {
+    if (!runPensDialog(-1))
         return;
-    mTSocialDeduct& s = declaration().socialDeduction;
-    const int index = s.AddPensionContract();
-    mTPens& c = s.GetPensionContract(index);
-    dialog.store(c);
-    lvPensInfo->addTopLevelItem(new QTreeWidgetItem(QStringList{c.orgName}));
+    const int index = declaration().socialDeduction.PensionContractCount() - 1;
+    lvPensInfo->addTopLevelItem(new QTreeWidgetItem(
+        QStringList{declaration().socialDeduction.GetPensionContract(index).orgName}));
     showRow(lvPensInfo, index);
     contentChanged();
 }
 
 void TfrFramePensDeduct::editPens() {
     const int index = selectedRow(lvPensInfo);
-    if (index < 0 || !chbGrantingSocDeduct->isChecked())
+    if (index < 0 || !chbGrantingSocDeduct->isChecked() || !runPensDialog(index))
         return;
-    mTPens& c = declaration().socialDeduction.GetPensionContract(index);
-    TfmInputSoursePens dialog(this, host().checkAsker());
-    dialog.load(c);
-    if (Dialogs().exec(dialog) != QDialog::Accepted ||
-        dialog.meSourseName->text().trimmed().isEmpty())
-        return;
-    dialog.store(c);
-    lvPensInfo->topLevelItem(index)->setText(0, c.orgName);
+    lvPensInfo->topLevelItem(index)->setText(
+        0, declaration().socialDeduction.GetPensionContract(index).orgName);
     contentChanged();
 }
 
