@@ -4,6 +4,7 @@
 #include "dialogs/Dialogs.h"
 #include "model/BusinessNorm.h"
 #include "model/DeclClasses.h"
+#include "model/FormKind.h"
 #include "storage/DateTime.h"
 #include "ui/PageCheck.h"
 #include "ui/widgets/MaskedEdit.h"
@@ -39,18 +40,18 @@ void showMoney(TMaskedEdit* e, Money m) {
 }
 
 constexpr int kFirstYear = 1997;
-constexpr int kLastYear = 2011;
+constexpr int kLastYear = kTaxYear;
 constexpr int kDefaultYear = 2008;
 
 } // namespace
 
-TfrBusinessNew::TfrBusinessNew(TPageHost& host, QWidget* parent) : TThinkingFrame(host, parent) {
+TfrBusinessNew::TfrBusinessNew(TPageHost& host, QWidget* parent) : TfrRecordFormPage(host, parent) {
+    keepRecords(&mTDeclaration::businessActivities);
     buildLayout();
     TPageBuilding building(host);
+    fillList();
     loading_ = true;
     const mTDeclaration& d = declaration();
-    for (const mTBusinessNew& b : d.businessActivities)
-        new QTreeWidgetItem(lvSourseIncomeInfo, QStringList{RowText(b)});
     showMoney(meActualPrepayment, d.actualAdvancePayments);
     showMoney(meNachPrepayment, d.accruedAdvancePayments);
     showMoney(meFHSum, d.farmExemptIncome);
@@ -58,7 +59,7 @@ TfrBusinessNew::TfrBusinessNew(TPageHost& host, QWidget* parent) : TThinkingFram
     const int year = d.farmFoundedDate != 0 ? TDateTime::toDate(d.farmFoundedDate).year() : 0;
     meBeginninFH->loadText(year > 0 ? QString::number(year) : QString::number(kDefaultYear));
     loading_ = false;
-    setFieldsEnabled(d.businessActivities.Count() > 0);
+    setDetailsEnabled(d.businessActivities.Count() > 0);
 }
 
 QString TfrBusinessNew::RowText(const mTBusinessNew& b) {
@@ -72,8 +73,8 @@ QString TfrBusinessNew::RowText(const mTBusinessNew& b) {
 }
 
 void TfrBusinessNew::buildLayout() {
-    std::tie(lvSourseIncomeInfo, bnAdd, bnDelete, bnEdit) = WidgetKit::itemList(
-        this, QStringLiteral("Виды деятельности"), QStringLiteral("Список видов деятельности"));
+    QHBoxLayout* top =
+        makeList(QStringLiteral("Виды деятельности"), QStringLiteral("Список видов деятельности"));
 
     auto* gbRecord = new QGroupBox(QStringLiteral("Доходы и расходы"), this);
     MaskedEdit1 = money(gbRecord, "MaskedEdit1");
@@ -172,14 +173,6 @@ void TfrBusinessNew::buildLayout() {
     gd->addWidget(meFHSum, 4, 1);
     gd->setColumnStretch(2, 1);
 
-    auto* listButtons = new QVBoxLayout;
-    listButtons->addWidget(bnAdd);
-    listButtons->addWidget(bnDelete);
-    listButtons->addWidget(bnEdit);
-    listButtons->addStretch();
-    auto* top = new QHBoxLayout;
-    top->addWidget(lvSourseIncomeInfo, 1);
-    top->addLayout(listButtons);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(top);
     layout->addWidget(gbRecord);
@@ -210,15 +203,6 @@ void TfrBusinessNew::buildLayout() {
     farmFields_ = {lbYear, meBeginninFH, updBeginningUsePrivilegeDate, lbExempt, meFHSum};
     declarationFields_ = {gbDecl};
 
-    connect(bnAdd, &QPushButton::clicked, this, &TfrBusinessNew::addActivity);
-    connect(bnDelete, &QPushButton::clicked, this, &TfrBusinessNew::deleteActivity);
-    connect(bnEdit, &QPushButton::clicked, this, &TfrBusinessNew::editActivity);
-    connect(lvSourseIncomeInfo, &QTreeWidget::itemActivated, this, &TfrBusinessNew::editActivity);
-    connect(lvSourseIncomeInfo, &QTreeWidget::currentItemChanged, this,
-            [this](QTreeWidgetItem* item) {
-                if (!loading_ && item)
-                    selectRecord(lvSourseIncomeInfo->indexOfTopLevelItem(item));
-            });
     connect(MaskedEdit1, &TMaskedEdit::changed, this, &TfrBusinessNew::recomputeNorm);
     connect(chbIsConfirmedExpensies, &QCheckBox::clicked, this, [this] {
         contentChanged();
@@ -246,7 +230,7 @@ void TfrBusinessNew::buildLayout() {
     showExpenseGroup();
 }
 
-void TfrBusinessNew::setFieldsEnabled(bool enabled) {
+void TfrBusinessNew::setDetailsEnabled(bool enabled) {
     for (QWidget* w : std::as_const(recordFields_))
         w->setEnabled(enabled);
     for (QWidget* w : std::as_const(declarationFields_))
@@ -285,24 +269,8 @@ void TfrBusinessNew::recomputeNorm() {
     Panel5->setText(shortest(BusinessExpenseNorm(MaskedEdit1->money())));
 }
 
-void TfrBusinessNew::PageShown() {
-    if (selected_ < 0 && lvSourseIncomeInfo->topLevelItemCount() > 0)
-        selectRecord(0);
-}
-
-void TfrBusinessNew::selectRecord(int index) {
-    if (index < 0 || index >= declaration().businessActivities.Count())
-        return;
-    if (selected_ >= 0 && selected_ != index)
-        storeRecord(selected_);
-    selected_ = index;
-    const bool was = loading_;
-    loading_ = true;
-    QTreeWidgetItem* item = lvSourseIncomeInfo->topLevelItem(index);
-    lvSourseIncomeInfo->setCurrentItem(item);
-    lvSourseIncomeInfo->scrollToItem(item);
-    loading_ = was;
-    loadRecord(index);
+QString TfrBusinessNew::rowText(int index) const {
+    return RowText(declaration().businessActivities.Get(index));
 }
 
 void TfrBusinessNew::loadRecord(int index) {
@@ -355,76 +323,34 @@ void TfrBusinessNew::StoreToModel() {
     d.farmFoundedDate = TDateTime::fromYmd(ok && year > 0 ? year : 2000, 1, 1);
 }
 
-void TfrBusinessNew::addActivity() {
+bool TfrBusinessNew::runDialog(int index) {
+    auto& records = declaration().businessActivities;
     TfmInputBusinessIncome dialog(this, host());
+    if (index >= 0) {
+        const mTBusinessNew& b = records.Get(index);
+        dialog.setKind(b.activityKind);
+        dialog.me1->setText(b.activityCode == u".." ? QString() : b.activityCode);
+    }
     if (Dialogs().exec(dialog) != QDialog::Accepted)
-        return;
-    const QString kind = dialog.kind();
-    const QString code = dialog.me1->text();
-    if (kind == u"1" && code.trimmed().isEmpty())
-        return;
-    contentChanged();
-    mTDeclaration& d = declaration();
-    const bool wasEmpty = d.businessActivities.Count() == 0;
-    const int index = d.businessActivities.Add();
-    mTBusinessNew& b = d.businessActivities.Get(index);
-    b.activityKind = kind;
-    b.activityCode = code;
-    b.hasConfirmedExpenses = 0;
-    new QTreeWidgetItem(lvSourseIncomeInfo, QStringList{RowText(b)});
-    if (wasEmpty)
-        setFieldsEnabled(true);
-    selectRecord(index);
-    lvSourseIncomeInfo->setFocus();
-}
-
-void TfrBusinessNew::editActivity() {
-    if (selected_ < 0)
-        return;
-    mTBusinessNew& b = declaration().businessActivities.Get(selected_);
-    TfmInputBusinessIncome dialog(this, host());
-    dialog.setKind(b.activityKind);
-    dialog.me1->setText(b.activityCode == u".." ? QString() : b.activityCode);
-    if (Dialogs().exec(dialog) != QDialog::Accepted)
-        return;
+        return false;
     const QString kind = dialog.kind();
     const QString code = dialog.me1->text();
     // A business keeps its code: without one it could not be declared.
     if (kind == u"1" && code.trimmed().isEmpty())
-        return;
-    if (kind != b.activityKind || code != b.activityCode)
+        return false;
+    if (index < 0 || kind != records.Get(index).activityKind ||
+        code != records.Get(index).activityCode)
         contentChanged();
+    mTBusinessNew& b = records.Get(index >= 0 ? index : records.Add());
+    if (index < 0)
+        b.hasConfirmedExpenses = 0;
     b.activityKind = kind;
     b.activityCode = code;
-    lvSourseIncomeInfo->topLevelItem(selected_)->setText(0, RowText(b));
-}
-
-void TfrBusinessNew::deleteActivity() {
-    if (selected_ < 0)
-        return;
-    contentChanged();
-    const int index = selected_;
-    selected_ = -1;
-    declaration().businessActivities.Remove(index);
-    loading_ = true;
-    delete lvSourseIncomeInfo->takeTopLevelItem(index);
-    loading_ = false;
-    if (declaration().businessActivities.Count() == 0) {
-        setFieldsEnabled(false);
-        return;
-    }
-    selectRecord(index > 0 ? index - 1 : 0);
+    return true;
 }
 
 int TfrBusinessNew::CheckPage() {
     return TPageCheckRun(host().checkAsker(), FieldArea::Business)
         .askEach(CheckBusinessActivities(declaration(), CheckFor::Page,
                                          TMaskedEdit::decimalSeparator()));
-}
-
-void TfrBusinessNew::FocusField(int position) {
-    if (position < 1 || position > declaration().businessActivities.Count())
-        return;
-    lvSourseIncomeInfo->setFocus();
-    selectRecord(position - 1);
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/MyFrame.h"
+#include "ui/widgets/RecordListPage.h"
 
 class QCheckBox;
 class QLabel;
@@ -14,29 +14,17 @@ class mTBusinessNew;
 // "Предприниматели": one record per kind of activity with its income and either
 // documented expenses or the 20 percent norm, and below them the advance
 // payments and the farm data of the declaration.
-class TfrBusinessNew : public TThinkingFrame {
+class TfrBusinessNew : public TfrRecordFormPage {
     Q_OBJECT
 public:
     TfrBusinessNew(TPageHost& host, QWidget* parent);
 
     void StoreToModel() override;
     int CheckPage() override;
-    void FocusField(int position) override;
-    void PageShown() override;
 
     // The list row of an activity.
     static QString RowText(const mTBusinessNew& b);
 
-    int selectedIndex() const { return selected_; }
-    void selectRecord(int index);
-    void addActivity();
-    void editActivity();
-    void deleteActivity();
-
-    QTreeWidget* lvSourseIncomeInfo;
-    QPushButton* bnAdd;
-    QPushButton* bnDelete;
-    QPushButton* bnEdit;
     TMaskedEdit* MaskedEdit1;
     QCheckBox* chbIsConfirmedExpensies;
     TMaskedEdit* MaskedEdit2;
@@ -55,9 +43,11 @@ public:
 
 private:
     void buildLayout();
-    void storeRecord(int index);
-    void loadRecord(int index);
-    void setFieldsEnabled(bool enabled);
+    QString rowText(int index) const override;
+    void storeRecord(int index) override;
+    void loadRecord(int index) override;
+    void setDetailsEnabled(bool enabled) override;
+    bool runDialog(int index) override;
     void applyFarmEnabling();
     void showExpenseGroup();
     void recomputeNorm();
@@ -67,8 +57,6 @@ private:
     QList<QWidget*> recordFields_;
     QList<QWidget*> farmFields_;
     QList<QWidget*> declarationFields_;
-    int selected_ = -1;
-    bool loading_ = false;
     // The record's stored norm stays as loaded until its income is edited or
     // its box clicked; from then on the norm is the income's.
     bool normFollowsIncome_ = false;

@@ -4,6 +4,7 @@
 #include "refdata/OkvedChooser.h"
 #include "ui/MyFrame.h"
 #include "ui/pickers/OkvedPicker.h"
+#include "ui/widgets/YesNoRow.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -44,31 +45,24 @@ TfmInputBusinessIncome::TfmInputBusinessIncome(QWidget* parent, TPageHost& host)
     bnIncomeCod->setFixedWidth(30);
     bnIncomeCod->setToolTip(QStringLiteral("Выбрать код из справочника"));
     bnIncomeCod->setAccessibleName(QStringLiteral("Выбрать код по ОКВЭД"));
-    bnYes = new QPushButton(QStringLiteral("&Да"), this);
-    bnYes->setObjectName(QStringLiteral("bnYes"));
-    bnYes->setDefault(true);
-    bnNo = new QPushButton(QStringLiteral("Н&ет"), this);
-    bnNo->setObjectName(QStringLiteral("bnNo"));
+    const TYesNoRow buttons(
+        this, TYesNoRow::Enter::Yes, [this] { accept(); }, QStringLiteral("Н&ет"));
+    bnYes = buttons.yes;
+    bnNo = buttons.no;
 
     auto* code = new QHBoxLayout;
     code->addWidget(lbCode_);
     code->addWidget(me1);
     code->addWidget(bnIncomeCod);
     code->addStretch();
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(bnYes);
-    buttons->addWidget(bnNo);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(gbKind);
     layout->addLayout(code);
-    layout->addLayout(buttons);
+    layout->addLayout(buttons.layout);
 
     for (QRadioButton* r : {rbBusiness, rbNotary, rbLawyer, rbOther})
         connect(r, &QRadioButton::toggled, this, &TfmInputBusinessIncome::kindChanged);
     connect(bnIncomeCod, &QPushButton::clicked, this, &TfmInputBusinessIncome::pickCode);
-    connect(bnYes, &QPushButton::clicked, this, &QDialog::accept);
-    connect(bnNo, &QPushButton::clicked, this, &QDialog::reject);
     kindChanged();
 }
 

@@ -3,12 +3,13 @@
 #include "InputCurrencySourseIncome.h"
 #include "dialogs/Dialogs.h"
 #include "model/DeclClasses.h"
+#include "model/FormKind.h"
 #include "refdata/DeductAmount.h"
 #include "refdata/Directories.h"
 #include "storage/DateTime.h"
 #include "ui/PageCheck.h"
-#include "ui/pickers/CodePicker.h"
 #include "ui/pickers/DirectoryPickers.h"
+#include "ui/pickers/IncomeCodePickers.h"
 #include "ui/widgets/DateEdit.h"
 #include "ui/widgets/MaskedEdit.h"
 #include "ui/widgets/WidgetKit.h"
@@ -71,28 +72,28 @@ qint32 unitsOf(const TMaskedEdit* e) {
 } // namespace
 
 TfrCurrency::TfrCurrency(TPageHost& host, QWidget* parent)
-    : TThinkingFrame(host, parent), dict_(LoadIncomeDict()) {
+    : TfrRecordFormPage(host, parent), dict_(LoadIncomeDict()) {
     incomes_ = IncomeCodeList(dict_.documentElement(), QString(), false);
+    keepRecords(&mTDeclaration::currencyIncomes);
     buildLayout();
     TPageBuilding building(host);
+    fillList();
     const mTDeclaration& d = declaration();
-    for (const mTCurrencyIncome& c : d.currencyIncomes)
-        new QTreeWidgetItem(lvSourseIncomeInfo, QStringList{c.sourceName});
-    dtIncomeGetDate->loadValue(TDateTime::fromYmd(2011, 1, 1));
-    dtSubtractDate->loadValue(TDateTime::fromYmd(2011, 1, 1));
+    dtIncomeGetDate->loadValue(TDateTime::fromYmd(kTaxYear, 1, 1));
+    dtSubtractDate->loadValue(TDateTime::fromYmd(kTaxYear, 1, 1));
     setDetailsEnabled(d.currencyIncomes.Count() > 0);
     if (d.currencyIncomes.Count() > 0)
         clearDetails();
 }
 
 void TfrCurrency::buildLayout() {
-    std::tie(lvSourseIncomeInfo, bnAdd, bnDelete, bnEdit) = WidgetKit::itemList(
-        this, QStringLiteral("Источники выплат"), QStringLiteral("Список источников выплат"));
+    QHBoxLayout* top =
+        makeList(QStringLiteral("Источники выплат"), QStringLiteral("Список источников выплат"));
 
     auto* gbIncome = new QGroupBox(QStringLiteral("Сведения о полученном доходе"), this);
     dtIncomeGetDate = new TDateEdit(gbIncome);
     dtIncomeGetDate->setObjectName(QStringLiteral("dtIncomeGetDate"));
-    dtIncomeGetDate->setDateRange(QDate(2011, 1, 1), QDate(2011, 12, 31));
+    dtIncomeGetDate->setDateRange(QDate(kTaxYear, 1, 1), QDate(kTaxYear, 12, 31));
     meCurrencyCode = edit(gbIncome, "meCurrencyCode", edtDigital, 3);
     meCurrencyCode->setFixedWidth(50);
     bnCurrencyCode = dots(gbIncome, "bnCurrencyCode", QStringLiteral("Выбрать код валюты"));
@@ -100,7 +101,7 @@ void TfrCurrency::buildLayout() {
     meCurrencyName->setAccessibleName(QStringLiteral("Наименование валюты"));
     dtSubtractDate = new TDateEdit(gbIncome);
     dtSubtractDate->setObjectName(QStringLiteral("dtSubtractDate"));
-    dtSubtractDate->setDateRange(QDate(2011, 1, 1), QDate(2014, 12, 31));
+    dtSubtractDate->setDateRange(QDate(kTaxYear, 1, 1), QDate(kTaxYear + 3, 12, 31));
     chbAutoExchange = new QCheckBox(QStringLiteral("&Автоматическое определение"), gbIncome);
     chbAutoExchange->setObjectName(QStringLiteral("chbAutoExchange"));
     meCurrencyExchange = edit(gbIncome, "meCurrencyExchange", edtCurrency, 4, 2);
@@ -191,14 +192,6 @@ void TfrCurrency::buildLayout() {
     gd->addWidget(lbSubtractSum_, 1, 0);
     gd->addWidget(meSubtractSum, 1, 1);
 
-    auto* listButtons = new QVBoxLayout;
-    listButtons->addWidget(bnAdd);
-    listButtons->addWidget(bnDelete);
-    listButtons->addWidget(bnEdit);
-    listButtons->addStretch();
-    auto* top = new QHBoxLayout;
-    top->addWidget(lvSourseIncomeInfo, 1);
-    top->addLayout(listButtons);
     auto* sums = new QHBoxLayout;
     sums->addWidget(gbSum);
     sums->addWidget(gbTax);
@@ -235,15 +228,6 @@ void TfrCurrency::buildLayout() {
                 pnlSubtractCod,      bnSubtractCod,    meSubtractSum,       lbCode,
                 lbSubtractSum_};
 
-    connect(bnAdd, &QPushButton::clicked, this, &TfrCurrency::addSource);
-    connect(bnDelete, &QPushButton::clicked, this, &TfrCurrency::deleteSource);
-    connect(bnEdit, &QPushButton::clicked, this, &TfrCurrency::editSource);
-    connect(lvSourseIncomeInfo, &QTreeWidget::itemActivated, this, &TfrCurrency::editSource);
-    connect(lvSourseIncomeInfo, &QTreeWidget::currentItemChanged, this,
-            [this](QTreeWidgetItem* item) {
-                if (!loading_ && item)
-                    selectRecord(lvSourseIncomeInfo->indexOfTopLevelItem(item));
-            });
     connect(meCurrencyCode, &TMaskedEdit::changed, this, [this] {
         if (!loading_ && selected_ >= 0)
             currencyCodeChanged();
@@ -298,26 +282,8 @@ void TfrCurrency::setRateFieldsReadOnly(bool readOnly) {
         e->setReadOnly(readOnly);
 }
 
-void TfrCurrency::PageShown() {
-    if (selected_ < 0 && lvSourseIncomeInfo->topLevelItemCount() > 0)
-        selectRecord(0);
-}
-
-void TfrCurrency::selectRecord(int index) {
-    if (index < 0 || index >= declaration().currencyIncomes.Count())
-        return;
-    if (selected_ >= 0 && selected_ != index)
-        storeRecord(selected_);
-    selected_ = index;
-    {
-        const bool was = loading_;
-        loading_ = true;
-        QTreeWidgetItem* item = lvSourseIncomeInfo->topLevelItem(index);
-        lvSourseIncomeInfo->setCurrentItem(item);
-        lvSourseIncomeInfo->scrollToItem(item);
-        loading_ = was;
-    }
-    loadRecord(index);
+QString TfrCurrency::rowText(int index) const {
+    return declaration().currencyIncomes.Get(index).sourceName;
 }
 
 void TfrCurrency::loadRecord(int index) {
@@ -372,7 +338,8 @@ void TfrCurrency::loadRecord(int index) {
                 clearDeduction(false);
             } else {
                 clearDeduction(true);
-                const auto d = findDeduction(c.incomeCode, c.deductionCode);
+                const auto d = FindDeduction(dict_.documentElement(), QString::number(c.incomeCode),
+                                             QString::number(c.deductionCode));
                 if (!d) {
                     meSubtractSum->setEnabled(false);
                 } else {
@@ -405,16 +372,6 @@ void TfrCurrency::clearDeduction(bool enabled) {
         w->setEnabled(enabled);
     for (QLabel* l : std::as_const(deductLabels_))
         l->setEnabled(enabled);
-}
-
-std::optional<DeductCodeItem> TfrCurrency::findDeduction(int incomeCode, int deductCode) const {
-    const QString code = QString::number(deductCode);
-    for (const DeductCodeItem& d :
-         DeductCodeList(dict_.documentElement(), QString::number(incomeCode), true)) {
-        if (d.code == code)
-            return d;
-    }
-    return std::nullopt;
 }
 
 void TfrCurrency::applyDeduction(const DeductCodeItem& d) {
@@ -561,18 +518,11 @@ void TfrCurrency::applyDeductRule() {
 }
 
 void TfrCurrency::pickIncomeCode() {
-    QList<TPickRow> rows;
-    for (const IncomeCodeItem& i : std::as_const(incomes_))
-        rows.append({i.code, i.name});
-    TfmCodePicker picker(this, QStringLiteral("Справочник видов доходов"),
-                         QStringLiteral("Виды доходов"), QStringLiteral("Код"),
-                         QStringLiteral("Наименование дохода"), rows);
-    picker.list->setObjectName(QStringLiteral("lvIncomeNames"));
-    picker.preselect(PreselectRow(incomes_, pnlIncomeCod->text()));
-    const auto chosen = RunPicker(picker);
+    const auto chosen =
+        PickIncomeCode(this, dict_.documentElement(), QString(), false, pnlIncomeCod->text());
     if (!chosen || chosen->code == pnlIncomeCod->text())
         return;
-    const IncomeCodeItem& income = incomes_.at(FindCodeRow(rows, chosen->code));
+    const IncomeCodeItem& income = *chosen;
     contentChanged();
     deduct_ = DeductCodeItem();
     incomeRate_ = income.stav;
@@ -590,20 +540,11 @@ void TfrCurrency::pickIncomeCode() {
 }
 
 void TfrCurrency::pickDeductCode() {
-    const QString incomeCode = pnlIncomeCod->text();
-    const QList<DeductCodeItem> items = DeductCodeList(dict_.documentElement(), incomeCode, true);
-    QList<TPickRow> rows;
-    for (const DeductCodeItem& d : items)
-        rows.append({d.code, d.name});
-    TfmCodePicker picker(this, QStringLiteral("Справочник видов вычетов"),
-                         QStringLiteral("Виды вычетов"), QStringLiteral("Код"),
-                         QStringLiteral("Виды вычетов"), rows);
-    picker.list->setObjectName(QStringLiteral("lvDeductNames"));
-    picker.preselect(PreselectRow(items, pnlSubtractCod->text()));
-    const auto chosen = RunPicker(picker);
+    const auto chosen = PickDeductCode(this, dict_.documentElement(), pnlIncomeCod->text(), true,
+                                       pnlSubtractCod->text());
     if (!chosen || chosen->code == pnlSubtractCod->text())
         return;
-    const DeductCodeItem& d = items.at(FindCodeRow(rows, chosen->code));
+    const DeductCodeItem& d = *chosen;
     contentChanged();
     pnlSubtractCod->setText(d.code);
     meSubtractSum->loadText(QString());
@@ -620,71 +561,28 @@ void TfrCurrency::pickCurrency() {
     meCurrencyCode->setText(chosen->code);
 }
 
-void TfrCurrency::addSource() {
+bool TfrCurrency::runDialog(int index) {
+    auto& records = declaration().currencyIncomes;
     TfmInputCurrencySourseIncome dialog(this, host());
+    if (index >= 0) {
+        dialog.meSourseName->loadText(records.Get(index).sourceName);
+        dialog.meGos->loadText(records.Get(index).countryCode);
+    }
     if (Dialogs().exec(dialog) != QDialog::Accepted ||
         dialog.meSourseName->text().trimmed().isEmpty())
-        return;
-    contentChanged();
-    mTDeclaration& d = declaration();
-    const bool wasEmpty = d.currencyIncomes.Count() == 0;
-    const int index = d.currencyIncomes.Add();
-    mTCurrencyIncome& c = d.currencyIncomes.Get(index);
-    c.sourceName = dialog.meSourseName->text();
-    c.countryCode = dialog.meGos->text();
-    new QTreeWidgetItem(lvSourseIncomeInfo, QStringList{c.sourceName});
-    if (wasEmpty)
-        setDetailsEnabled(true);
-    selectRecord(index);
-    lvSourseIncomeInfo->setFocus();
-}
-
-void TfrCurrency::editSource() {
-    if (selected_ < 0)
-        return;
-    mTCurrencyIncome& c = declaration().currencyIncomes.Get(selected_);
-    TfmInputCurrencySourseIncome dialog(this, host());
-    dialog.meSourseName->loadText(c.sourceName);
-    dialog.meGos->loadText(c.countryCode);
-    if (Dialogs().exec(dialog) != QDialog::Accepted ||
-        dialog.meSourseName->text().trimmed().isEmpty())
-        return;
-    if (c.sourceName != dialog.meSourseName->text() || c.countryCode != dialog.meGos->text())
+        return false;
+    const QString name = dialog.meSourseName->text();
+    const QString country = dialog.meGos->text();
+    if (index < 0 || records.Get(index).sourceName != name ||
+        records.Get(index).countryCode != country)
         contentChanged();
-    c.sourceName = dialog.meSourseName->text();
-    c.countryCode = dialog.meGos->text();
-    lvSourseIncomeInfo->topLevelItem(selected_)->setText(0, c.sourceName);
-}
-
-void TfrCurrency::deleteSource() {
-    if (selected_ < 0)
-        return;
-    contentChanged();
-    const int index = selected_;
-    selected_ = -1;
-    declaration().currencyIncomes.Remove(index);
-    {
-        const bool was = loading_;
-        loading_ = true;
-        delete lvSourseIncomeInfo->takeTopLevelItem(index);
-        loading_ = was;
-    }
-    const int left = declaration().currencyIncomes.Count();
-    if (left == 0) {
-        setDetailsEnabled(false);
-        return;
-    }
-    selectRecord(index > 0 ? index - 1 : 0);
+    mTCurrencyIncome& c = records.Get(index >= 0 ? index : records.Add());
+    c.sourceName = name;
+    c.countryCode = country;
+    return true;
 }
 
 int TfrCurrency::CheckPage() {
     return TPageCheckRun(host().checkAsker(), FieldArea::Currency)
         .askFirst(CheckCurrencyIncomes(declaration(), CheckFor::Page));
-}
-
-void TfrCurrency::FocusField(int position) {
-    if (position < 1 || position > declaration().currencyIncomes.Count())
-        return;
-    lvSourseIncomeInfo->setFocus();
-    selectRecord(position - 1);
 }

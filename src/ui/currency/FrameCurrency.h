@@ -2,7 +2,7 @@
 
 #include "refdata/IncomeDict.h"
 #include "storage/Money.h"
-#include "ui/MyFrame.h"
+#include "ui/widgets/RecordListPage.h"
 
 #include <QDomDocument>
 #include <optional>
@@ -19,31 +19,18 @@ struct Currency;
 
 // "Доходы за пределами РФ": one record per income received in a foreign
 // currency, its rouble amounts worked out from the bank's rates as the user types.
-class TfrCurrency : public TThinkingFrame {
+class TfrCurrency : public TfrRecordFormPage {
     Q_OBJECT
 public:
     TfrCurrency(TPageHost& host, QWidget* parent);
 
     void StoreToModel() override;
     int CheckPage() override;
-    void FocusField(int position) override;
-    void PageShown() override;
 
     // The rate directory was reloaded: the selected record looks its rates up
     // again (a ticked automatic box takes the new figures).
     void RatesReloaded();
 
-    // The selected record's index, -1 for none.
-    int selectedIndex() const { return selected_; }
-    void selectRecord(int index);
-    void addSource();
-    void editSource();
-    void deleteSource();
-
-    QTreeWidget* lvSourseIncomeInfo;
-    QPushButton* bnAdd;
-    QPushButton* bnDelete;
-    QPushButton* bnEdit;
     TDateEdit* dtIncomeGetDate;
     TMaskedEdit* meCurrencyCode;
     QPushButton* bnCurrencyCode;
@@ -66,9 +53,11 @@ public:
 
 private:
     void buildLayout();
-    void storeRecord(int index);
-    void loadRecord(int index);
-    void setDetailsEnabled(bool enabled);
+    QString rowText(int index) const override;
+    void storeRecord(int index) override;
+    void loadRecord(int index) override;
+    void setDetailsEnabled(bool enabled) override;
+    bool runDialog(int index) override;
     void clearDetails();
 
     void currencyCodeChanged();
@@ -89,13 +78,10 @@ private:
     void pickCurrency();
     void applyDeduction(const DeductCodeItem& d);
     void clearDeduction(bool enabled);
-    std::optional<DeductCodeItem> findDeduction(int incomeCode, int deductCode) const;
 
     QList<QWidget*> details_;
     QList<QLabel*> deductLabels_;
     QLabel* lbSubtractSum_ = nullptr;
-    int selected_ = -1;
-    bool loading_ = false;
 
     QDomDocument dict_;
     QList<IncomeCodeItem> incomes_;

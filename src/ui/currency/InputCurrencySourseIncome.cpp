@@ -5,6 +5,7 @@
 #include "ui/PageCheck.h"
 #include "ui/pickers/DirectoryPickers.h"
 #include "ui/widgets/MaskedEdit.h"
+#include "ui/widgets/YesNoRow.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -28,11 +29,9 @@ TfmInputCurrencySourseIncome::TfmInputCurrencySourseIncome(QWidget* parent, TPag
     bnGos->setToolTip(QStringLiteral("Выбрать код из справочника"));
     bnGos->setAccessibleName(QStringLiteral("Выбрать код страны из справочника"));
     bnGos->setEnabled(host.countryPickerReady());
-    bnYes = new QPushButton(QStringLiteral("&Да"), this);
-    bnYes->setObjectName(QStringLiteral("bnYes"));
-    bnYes->setDefault(true);
-    bnNo = new QPushButton(QStringLiteral("&Нет"), this);
-    bnNo->setObjectName(QStringLiteral("bnNo"));
+    const TYesNoRow buttons(this, TYesNoRow::Enter::Yes, [this] { tryAccept(true); });
+    bnYes = buttons.yes;
+    bnNo = buttons.no;
 
     auto* lbName = new QLabel(QStringLiteral("&Наименование источника выплаты"), this);
     lbName->setBuddy(meSourseName);
@@ -45,16 +44,10 @@ TfmInputCurrencySourseIncome::TfmInputCurrencySourseIncome(QWidget* parent, TPag
     grid->addWidget(meGos, 2, 1);
     grid->addWidget(bnGos, 2, 2, Qt::AlignLeft);
     grid->setColumnStretch(2, 1);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(bnYes);
-    buttons->addWidget(bnNo);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(grid);
-    layout->addLayout(buttons);
+    layout->addLayout(buttons.layout);
 
-    connect(bnYes, &QPushButton::clicked, this, [this] { tryAccept(true); });
-    connect(bnNo, &QPushButton::clicked, this, &QDialog::reject);
     connect(bnGos, &QPushButton::clicked, this, &TfmInputCurrencySourseIncome::pickCountry);
 }
 

@@ -7,6 +7,7 @@
 #include "ui/PageCheck.h"
 #include "ui/widgets/DateEdit.h"
 #include "ui/widgets/WidgetKit.h"
+#include "ui/widgets/YesNoRow.h"
 
 #include <QButtonGroup>
 #include <QGridLayout>
@@ -81,20 +82,15 @@ TfmInputSoursePens::TfmInputSoursePens(QWidget* parent, CheckAsker& asker)
     kindRow->addWidget(gbDps);
     rbSelf3->setChecked(true);
 
-    bnYes = DeductKit::button(this, "bnYes", QStringLiteral("&Да"));
-    bnNo = DeductKit::button(this, "bnNo", QStringLiteral("Не&т"));
-    bnYes->setDefault(true);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(bnYes);
-    buttons->addWidget(bnNo);
+    const TYesNoRow buttons(
+        this, TYesNoRow::Enter::Yes, [this] { accept(); }, QStringLiteral("Не&т"));
+    bnYes = buttons.yes;
+    bnNo = buttons.no;
 
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(grid);
     layout->addWidget(gbKind);
-    layout->addLayout(buttons);
-    connect(bnYes, &QPushButton::clicked, this, &TfmInputSoursePens::accept);
-    connect(bnNo, &QPushButton::clicked, this, &QDialog::reject);
+    layout->addLayout(buttons.layout);
     resize(560, sizeHint().height());
     // A new contract shows what it would store.
     load(mTPens());

@@ -34,15 +34,6 @@ QString sumText(Money m) {
     return m.toString(TMaskedEdit::decimalSeparator());
 }
 
-// The row shown at index, selected and scrolled into view.
-void selectRow(QTreeWidget* l, int index) {
-    if (index < 0 || index >= l->topLevelItemCount())
-        return;
-    QTreeWidgetItem* item = l->topLevelItem(index);
-    l->setCurrentItem(item);
-    l->scrollToItem(item);
-}
-
 int selectedRow(const QTreeWidget* l) {
     QTreeWidgetItem* item = l->currentItem();
     return item && item->isSelected() ? l->indexOfTopLevelItem(item) : -1;
@@ -51,7 +42,7 @@ int selectedRow(const QTreeWidget* l) {
 } // namespace
 
 TfrFramePensDeduct::TfrFramePensDeduct(TPageHost& host, QWidget* parent)
-    : TThinkingFrame(host, parent) {
+    : TfrRecordListPage(host, parent) {
     buildLayout();
     TPageBuilding building(host);
     loadFromModel();
@@ -139,15 +130,10 @@ void TfrFramePensDeduct::buildLayout() {
     layout->addWidget(gb, 1);
 
     connect(chbGrantingSocDeduct, &QCheckBox::clicked, this, &TfrFramePensDeduct::grantClicked);
-    connect(fbAddSum, &QToolButton::clicked, this, &TfrFramePensDeduct::addSum);
-    connect(fbEditSum, &QToolButton::clicked, this, &TfrFramePensDeduct::editSum);
-    connect(fbDeleteSum, &QToolButton::clicked, this, &TfrFramePensDeduct::deleteSum);
-    connect(fbAddPens, &QToolButton::clicked, this, &TfrFramePensDeduct::addPens);
-    connect(fbEditPens, &QToolButton::clicked, this, &TfrFramePensDeduct::editPens);
-    connect(fbDeletePens, &QToolButton::clicked, this, &TfrFramePensDeduct::deletePens);
-    // Enter or a double click on a line edits it.
-    connect(lvSumList, &QTreeWidget::itemActivated, this, [this] { editSum(); });
-    connect(lvPensInfo, &QTreeWidget::itemActivated, this, [this] { editPens(); });
+    keepList(lvSumList, fbAddSum, fbDeleteSum, fbEditSum,
+             {[this] { addSum(); }, [this] { editSum(); }, [this] { deleteSum(); }});
+    keepList(lvPensInfo, fbAddPens, fbDeletePens, fbEditPens,
+             {[this] { addPens(); }, [this] { editPens(); }, [this] { deletePens(); }});
 }
 
 void TfrFramePensDeduct::loadFromModel() {
@@ -167,7 +153,7 @@ void TfrFramePensDeduct::loadFromModel() {
         for (Money m : s.childEducation)
             sums << new QTreeWidgetItem(QStringList{sumText(m)});
         lvSumList->addTopLevelItems(sums);
-        selectRow(lvSumList, 0);
+        showRow(lvSumList, 0);
         QList<QTreeWidgetItem*> contracts;
         contracts.reserve(int(s.pensionContracts.size()));
         for (const auto& c : s.pensionContracts)
@@ -217,13 +203,22 @@ void TfrFramePensDeduct::grantClicked(bool ticked) {
     applyEnabling();
 }
 
-void TfrFramePensDeduct::addSum() {
+std::optional<Money> TfrFramePensDeduct::askSum(std::optional<Money> shown) {
     TfmChildEduSum dialog(this);
+    if (shown)
+        dialog.setAmount(*shown);
     if (Dialogs().exec(dialog) != QDialog::Accepted || dialog.amount().isZero())
+        return std::nullopt;
+    return dialog.amount();
+}
+
+void TfrFramePensDeduct::addSum() {
+    const std::optional<Money> sum = askSum(std::nullopt);
+    if (!sum)
         return;
-    const int index = declaration().socialDeduction.AddChildEducation(dialog.amount());
-    lvSumList->addTopLevelItem(new QTreeWidgetItem(QStringList{sumText(dialog.amount())}));
-    selectRow(lvSumList, index);
+    const int index = declaration().socialDeduction.AddChildEducation(*sum);
+    lvSumList->addTopLevelItem(new QTreeWidgetItem(QStringList{sumText(*sum)}));
+    showRow(lvSumList, index);
     contentChanged();
 }
 
@@ -232,12 +227,11 @@ void TfrFramePensDeduct::editSum() {
     if (index < 0 || !chbGrantingSocDeduct->isChecked())
         return;
     mTSocialDeduct& s = declaration().socialDeduction;
-    TfmChildEduSum dialog(this);
-    dialog.setAmount(s.GetChildEducation(index));
-    if (Dialogs().exec(dialog) != QDialog::Accepted || dialog.amount().isZero())
+    const std::optional<Money> sum = askSum(s.GetChildEducation(index));
+    if (!sum)
         return;
-    s.SetChildEducation(index, dialog.amount());
-    lvSumList->topLevelItem(index)->setText(0, sumText(dialog.amount()));
+    s.SetChildEducation(index, *sum);
+    lvSumList->topLevelItem(index)->setText(0, sumText(*sum));
     contentChanged();
 }
 
@@ -248,35 +242,37 @@ void TfrFramePensDeduct::deleteSum() {
     declaration().socialDeduction.DeleteChildEducation(index);
     delete lvSumList->takeTopLevelItem(index);
     contentChanged();
-    selectRow(lvSumList, index > 0 ? index - 1 : 0);
+    showRow(lvSumList, index > 0 ? index - 1 : 0);
+}
+
+bool TfrFramePensDeduct::runPensDialog(int index) {
+    mTSocialDeduct& s = declaration().socialDeduction;
+    TfmInputSoursePens dialog(this, host().checkAsker());
+    if (index >= 0)
+        dialog.load(s.GetPensionContract(index));
+    if (Dialogs().exec(dialog) != QDialog::Accepted ||
+        dialog.meSourseName->text().trimmed().isEmpty())
+        return false;
+    dialog.store(s.GetPensionContract(index >= 0 ? index : s.AddPensionContract()));
+    return true;
 }
 
 void TfrFramePensDeduct::addPens() {
-    TfmInputSoursePens dialog(this, host().checkAsker());
-    if (Dialogs().exec(dialog) != QDialog::Accepted ||
-        dialog.meSourseName->text().trimmed().isEmpty())
+    if (!runPensDialog(-1))
         return;
-    mTSocialDeduct& s = declaration().socialDeduction;
-    const int index = s.AddPensionContract();
-    mTPens& c = s.GetPensionContract(index);
-    dialog.store(c);
-    lvPensInfo->addTopLevelItem(new QTreeWidgetItem(QStringList{c.orgName}));
-    selectRow(lvPensInfo, index);
+    const int index = declaration().socialDeduction.PensionContractCount() - 1;
+    lvPensInfo->addTopLevelItem(new QTreeWidgetItem(
+        QStringList{declaration().socialDeduction.GetPensionContract(index).orgName}));
+    showRow(lvPensInfo, index);
     contentChanged();
 }
 
 void TfrFramePensDeduct::editPens() {
     const int index = selectedRow(lvPensInfo);
-    if (index < 0 || !chbGrantingSocDeduct->isChecked())
+    if (index < 0 || !chbGrantingSocDeduct->isChecked() || !runPensDialog(index))
         return;
-    mTPens& c = declaration().socialDeduction.GetPensionContract(index);
-    TfmInputSoursePens dialog(this, host().checkAsker());
-    dialog.load(c);
-    if (Dialogs().exec(dialog) != QDialog::Accepted ||
-        dialog.meSourseName->text().trimmed().isEmpty())
-        return;
-    dialog.store(c);
-    lvPensInfo->topLevelItem(index)->setText(0, c.orgName);
+    lvPensInfo->topLevelItem(index)->setText(
+        0, declaration().socialDeduction.GetPensionContract(index).orgName);
     contentChanged();
 }
 
@@ -287,7 +283,7 @@ void TfrFramePensDeduct::deletePens() {
     declaration().socialDeduction.RemovePensionContract(index);
     delete lvPensInfo->takeTopLevelItem(index);
     contentChanged();
-    selectRow(lvPensInfo, index < lvPensInfo->topLevelItemCount() ? index : index - 1);
+    showRow(lvPensInfo, index < lvPensInfo->topLevelItemCount() ? index : index - 1);
 }
 
 void TfrFramePensDeduct::StoreToModel() {

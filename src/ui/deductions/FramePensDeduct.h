@@ -1,8 +1,10 @@
 #pragma once
 
-#include "ui/MyFrame.h"
+#include "storage/Money.h"
+#include "ui/widgets/RecordListPage.h"
 
 #include <array>
+#include <optional>
 
 class QCheckBox;
 class QLabel;
@@ -12,7 +14,7 @@ class TMaskedEdit;
 
 // Social deductions: six amounts, the children's education payments and the
 // pension contracts. The two lists change the record at once.
-class TfrFramePensDeduct : public TThinkingFrame {
+class TfrFramePensDeduct : public TfrRecordListPage {
     Q_OBJECT
 public:
     static inline const QString kUngrantQuestion =
@@ -53,6 +55,10 @@ private:
     void applyEnabling();
     void grantClicked(bool ticked);
     bool anythingEntered() const;
+    // The children's sum dialog showing a sum (or none); the sum taken, nothing when cancelled.
+    std::optional<Money> askSum(std::optional<Money> shown);
+    // The contract dialog (-1: a new contract, added at the end); true when it stored.
+    bool runPensDialog(int index);
     std::array<TMaskedEdit*, 6> amounts() const;
 
     std::array<QLabel*, 6> amountLabels_{};

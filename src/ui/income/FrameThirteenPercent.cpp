@@ -4,8 +4,10 @@
 #include "Input13Income.h"
 #include "Input13NRIncome.h"
 #include "Input13SourseIncome.h"
+#include "PayerListPage.h"
 #include "dialogs/Dialogs.h"
 #include "model/DeclClasses.h"
+#include "model/FormKind.h"
 #include "ui/PageCheck.h"
 #include "ui/widgets/MaskedEdit.h"
 
@@ -23,7 +25,7 @@ TfrThirteenPercent::TfrThirteenPercent(TPageHost& host, QWidget* parent)
     : TfrThirteenPercent(host, parent, false) {}
 
 TfrThirteenPercent::TfrThirteenPercent(TPageHost& host, QWidget* parent, bool highlyQualified)
-    : TThinkingFrame(host, parent), highlyQualified_(highlyQualified) {
+    : TfrRecordListPage(host, parent), highlyQualified_(highlyQualified) {
     build();
     TPageBuilding building(host);
     ignoreSelection_ = true;
@@ -40,12 +42,7 @@ TfrThirteenPercent::TfrThirteenPercent(TPageHost& host, QWidget* parent, bool hi
 }
 
 void TfrThirteenPercent::build() {
-    lvSourseIncomeInfo =
-        list("lvSourseIncomeInfo", {QStringLiteral("Источники выплат")},
-             QStringLiteral("Источники выплат"), QStringLiteral("Список источников выплат"), this);
-    bnAddSourse = button(QStringLiteral("&Добавить источник выплат"), "bnAddSourse", this);
-    bnDelSourse = button(QStringLiteral("&Удалить источник выплат"), "bnDelSourse", this);
-    bnEditSourse = button(QStringLiteral("&Редактировать источник выплат"), "bnEditSourse", this);
+    std::tie(lvSourseIncomeInfo, bnAddSourse, bnDelSourse, bnEditSourse) = PayerList(this);
     lvIncome = list("lvIncome",
                     {QStringLiteral("Месяц дохода"), QStringLiteral("Код дохода"),
                      QStringLiteral("Сумма дохода"), QStringLiteral("Код вычета"),
@@ -86,7 +83,7 @@ void TfrThirteenPercent::build() {
         caption(QStringLiteral("Сумма &фиксированных платежей"), meFixedSum, gbForeigner));
     foreigner->addWidget(meFixedSum);
     foreigner->addStretch();
-    gbForeigner->setVisible(highlyQualified_ || declaration().formKind == 0);
+    gbForeigner->setVisible(highlyQualified_ || declaration().Form() == FormKind::Resident);
 
     auto* payerButtons = new QVBoxLayout;
     for (QPushButton* b : {bnAddSourse, bnDelSourse, bnEditSourse})
@@ -108,14 +105,10 @@ void TfrThirteenPercent::build() {
 
     connect(lvSourseIncomeInfo, &QTreeWidget::currentItemChanged, this,
             [this](QTreeWidgetItem* current) { payerChanged(current); });
-    onEdit(lvSourseIncomeInfo, this, [this] { editPayer(); });
-    onEdit(lvIncome, this, [this] { editRow(); });
-    connect(bnAddSourse, &QPushButton::clicked, this, &TfrThirteenPercent::addPayer);
-    connect(bnDelSourse, &QPushButton::clicked, this, &TfrThirteenPercent::deletePayer);
-    connect(bnEditSourse, &QPushButton::clicked, this, &TfrThirteenPercent::editPayer);
-    connect(bnAddIncome, &QPushButton::clicked, this, &TfrThirteenPercent::addRow);
-    connect(bnDelIncome, &QPushButton::clicked, this, &TfrThirteenPercent::deleteRow);
-    connect(bnEditIncome, &QPushButton::clicked, this, &TfrThirteenPercent::editRow);
+    keepList(lvSourseIncomeInfo, bnAddSourse, bnDelSourse, bnEditSourse,
+             {[this] { addPayer(); }, [this] { editPayer(); }, [this] { deletePayer(); }});
+    keepList(lvIncome, bnAddIncome, bnDelIncome, bnEditIncome,
+             {[this] { addRow(); }, [this] { editRow(); }, [this] { deleteRow(); }});
     connect(bnRepeatIncome, &QPushButton::clicked, this, &TfrThirteenPercent::repeatRow);
 }
 
@@ -221,13 +214,22 @@ void TfrThirteenPercent::appendRow(const mTThirteenPercent::IncomeRow& row) {
     showTotal();
 }
 
-void TfrThirteenPercent::addPayer() {
-    TfmInput13SourseIncome dialog(this, host().checkAsker(), declaration().formKind == 1);
+bool TfrThirteenPercent::runPayerDialog(int index) {
+    TfmInput13SourseIncome dialog(this, host().checkAsker(),
+                                  declaration().Form() == FormKind::NonResident);
+    if (index >= 0)
+        dialog.load(payers().Get(index));
     if (Dialogs().exec(dialog) != QDialog::Accepted || dialog.sourceName().trimmed().isEmpty())
-        return;
+        return false;
     contentChanged();
-    const int index = payers().Add();
-    dialog.store(payers().Get(index));
+    dialog.store(payers().Get(index >= 0 ? index : payers().Add()));
+    return true;
+}
+
+void TfrThirteenPercent::addPayer() {
+    if (!runPayerDialog(-1))
+        return;
+    const int index = payers().Count() - 1;
     lvSourseIncomeInfo->addTopLevelItem(
         new QTreeWidgetItem(QStringList{payers().Get(index).sourceName}));
     selectPayer(index);
@@ -235,16 +237,9 @@ void TfrThirteenPercent::addPayer() {
 }
 
 void TfrThirteenPercent::editPayer() {
-    mTThirteenPercent* p = payer();
-    if (!p)
+    if (!payer() || !runPayerDialog(payer_))
         return;
-    TfmInput13SourseIncome dialog(this, host().checkAsker(), declaration().formKind == 1);
-    dialog.load(*p);
-    if (Dialogs().exec(dialog) != QDialog::Accepted || dialog.sourceName().trimmed().isEmpty())
-        return;
-    contentChanged();
-    dialog.store(*p);
-    lvSourseIncomeInfo->topLevelItem(payer_)->setText(0, p->sourceName);
+    lvSourseIncomeInfo->topLevelItem(payer_)->setText(0, payer()->sourceName);
 }
 
 void TfrThirteenPercent::deletePayer() {
@@ -273,9 +268,9 @@ TfrThirteenPercent::runRowDialog(const mTThirteenPercent::IncomeRow* row) {
     if (highlyQualified_)
         dialog = std::make_unique<TfmInput13NRIncome>(this, host().checkAsker());
     else
-        dialog = std::make_unique<TfmInput13Income>(this, host().checkAsker(),
-                                                    declaration().formKind == 1 ? Mode::NonResident
-                                                                                : Mode::Resident);
+        dialog = std::make_unique<TfmInput13Income>(
+            this, host().checkAsker(),
+            declaration().Form() == FormKind::NonResident ? Mode::NonResident : Mode::Resident);
     if (row)
         dialog->load(*row);
     if (Dialogs().exec(*dialog) != QDialog::Accepted)

@@ -2,7 +2,7 @@
 
 #include "model/OwnedList.h"
 #include "model/StavClasses.h"
-#include "ui/MyFrame.h"
+#include "ui/widgets/RecordListPage.h"
 
 class QGroupBox;
 class QPushButton;
@@ -13,7 +13,7 @@ class TMaskedEdit;
 // Income at 13 percent by payer, month by month (for a non-resident: the
 // income at 30 percent). Each payer's rows and totals are shown for the payer
 // selected in the list.
-class TfrThirteenPercent : public TThinkingFrame {
+class TfrThirteenPercent : public TfrRecordListPage {
     Q_OBJECT
 public:
     TfrThirteenPercent(TPageHost& host, QWidget* parent);
@@ -60,6 +60,8 @@ private:
     void build();
     mTOwnedList<mTThirteenPercent>& payers() const;
     mTThirteenPercent* payer() const;
+    // The payer dialog (-1: a new payer, added at the end); true when it stored.
+    bool runPayerDialog(int index);
     void payerChanged(QTreeWidgetItem* current);
     void selectPayer(int index);
     void storeTotals();

@@ -2,14 +2,13 @@
 
 #include "IncomeWidgets.h"
 #include "Input35SourseIncome.h"
-#include "dialogs/Dialogs.h"
 #include "model/DeclClasses.h"
 #include "ui/widgets/MaskedEdit.h"
 
 using namespace IncomeUi;
 
 TfrThirtyFivePercent::TfrThirtyFivePercent(TPageHost& host, QWidget* parent)
-    : TfrPayerList(host, parent) {
+    : TfrPayerListOf(host, parent) {
     meIncomeCod = addValue("meIncomeCod", QStringLiteral("Код дохода"));
     meIncomeSum = addValue("meIncomeSum", QStringLiteral("Сумма дохода"));
     meSubtractCod = addValue("meSubtractCod", QStringLiteral("Код вычета"));
@@ -18,30 +17,13 @@ TfrThirtyFivePercent::TfrThirtyFivePercent(TPageHost& host, QWidget* parent)
     fill();
 }
 
-int TfrThirtyFivePercent::count() const {
-    return declaration().thirtyFiveSources.Count();
-}
-
-QString TfrThirtyFivePercent::nameOf(int index) const {
-    return declaration().thirtyFiveSources.Get(index).sourceName;
+mTOwnedList<mTThirtyFivePercent>& TfrThirtyFivePercent::payers() const {
+    return declaration().thirtyFiveSources;
 }
 
 bool TfrThirtyFivePercent::runDialog(int index) {
-    auto& list = declaration().thirtyFiveSources;
     TfmInput35SourseIncome dialog(this, host().checkAsker());
-    if (index >= 0)
-        dialog.load(list.Get(index));
-    if (Dialogs().exec(dialog) != QDialog::Accepted || dialog.sourceName().trimmed().isEmpty() ||
-        dialog.incomeCode().isEmpty())
-        return false;
-    // Editing is a change of the document as much as adding.
-    contentChanged();
-    dialog.store(list.Get(index >= 0 ? index : list.Add()));
-    return true;
-}
-
-void TfrThirtyFivePercent::removePayer(int index) {
-    declaration().thirtyFiveSources.Remove(index);
+    return enter(dialog, index, [&dialog] { return !dialog.incomeCode().isEmpty(); });
 }
 
 void TfrThirtyFivePercent::showResult(int index) {

@@ -1,9 +1,10 @@
 #pragma once
 
 #include "PayerListPage.h"
+#include "model/StavClasses.h"
 
 // Income at 35 percent: one income and one deduction per payer.
-class TfrThirtyFivePercent : public TfrPayerList {
+class TfrThirtyFivePercent : public TfrPayerListOf<mTThirtyFivePercent> {
     Q_OBJECT
 public:
     TfrThirtyFivePercent(TPageHost& host, QWidget* parent);
@@ -15,9 +16,7 @@ public:
     TMaskedEdit* meHoldSum;
 
 protected:
-    int count() const override;
-    QString nameOf(int index) const override;
+    mTOwnedList<mTThirtyFivePercent>& payers() const override;
     bool runDialog(int index) override;
-    void removePayer(int index) override;
     void showResult(int index) override;
 };

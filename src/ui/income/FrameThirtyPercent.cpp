@@ -2,41 +2,28 @@
 
 #include "IncomeWidgets.h"
 #include "Input30SourseIncome.h"
-#include "dialogs/Dialogs.h"
 #include "model/DeclClasses.h"
+#include "model/FormKind.h"
 #include "ui/widgets/MaskedEdit.h"
 
 using namespace IncomeUi;
 
-TfrThirtyPercent::TfrThirtyPercent(TPageHost& host, QWidget* parent) : TfrPayerList(host, parent) {
+TfrThirtyPercent::TfrThirtyPercent(TPageHost& host, QWidget* parent)
+    : TfrPayerListOf(host, parent) {
     meItogIncomeSum = addValue("meItogIncomeSum", QStringLiteral("Сумма дивидендов"));
     meHoldSum = addValue("meHoldSum", QStringLiteral("Удержанный налог"));
     fill();
 }
 
-int TfrThirtyPercent::count() const {
-    return declaration().thirtySources.Count();
-}
-
-QString TfrThirtyPercent::nameOf(int index) const {
-    return declaration().thirtySources.Get(index).sourceName;
+mTOwnedList<mTThirtyPercent>& TfrThirtyPercent::payers() const {
+    return declaration().thirtySources;
 }
 
 bool TfrThirtyPercent::runDialog(int index) {
-    auto& list = declaration().thirtySources;
     // The tax is worked out at the rate the declaration's sheet applies.
-    TfmInput30SourseIncome dialog(this, host().checkAsker(), declaration().formKind == 1 ? 15 : 9);
-    if (index >= 0)
-        dialog.load(list.Get(index));
-    if (Dialogs().exec(dialog) != QDialog::Accepted || dialog.sourceName().trimmed().isEmpty())
-        return false;
-    contentChanged();
-    dialog.store(list.Get(index >= 0 ? index : list.Add()));
-    return true;
-}
-
-void TfrThirtyPercent::removePayer(int index) {
-    declaration().thirtySources.Remove(index);
+    TfmInput30SourseIncome dialog(this, host().checkAsker(),
+                                  declaration().Form() == FormKind::NonResident ? 15 : 9);
+    return enter(dialog, index, [] { return true; });
 }
 
 void TfrThirtyPercent::showResult(int index) {

@@ -1,10 +1,11 @@
 #pragma once
 
 #include "PayerListPage.h"
+#include "model/StavClasses.h"
 
 // Dividends: one amount per payer, taxed at 9 % for a resident and 15 % for a
 // non-resident.
-class TfrThirtyPercent : public TfrPayerList {
+class TfrThirtyPercent : public TfrPayerListOf<mTThirtyPercent> {
     Q_OBJECT
 public:
     TfrThirtyPercent(TPageHost& host, QWidget* parent);
@@ -13,9 +14,7 @@ public:
     TMaskedEdit* meHoldSum;
 
 protected:
-    int count() const override;
-    QString nameOf(int index) const override;
+    mTOwnedList<mTThirtyPercent>& payers() const override;
     bool runDialog(int index) override;
-    void removePayer(int index) override;
     void showResult(int index) override;
 };

@@ -7,6 +7,7 @@
 #include "ui/PageCheck.h"
 #include "ui/pickers/IncomeCodePickers.h"
 #include "ui/widgets/MaskedEdit.h"
+#include "ui/widgets/YesNoRow.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -48,15 +49,12 @@ TfmInput13Income::TfmInput13Income(QWidget* parent, CheckAsker& asker, Mode mode
                     0);
     grid->addWidget(mePropSale, 4, 1, Qt::AlignLeft);
 
-    bnYes = button(QStringLiteral("&Да"), "bnYes", this);
-    bnNo = button(QStringLiteral("&Нет"), "bnNo", this);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(bnYes);
-    buttons->addWidget(bnNo);
+    const TYesNoRow buttons(this, TYesNoRow::Enter::Dialog, [this] { confirm(); });
+    bnYes = buttons.yes;
+    bnNo = buttons.no;
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(gbIncome);
-    layout->addLayout(buttons);
+    layout->addLayout(buttons.layout);
     resize(420, layout->sizeHint().height());
 
     meIncomeSum->setEnabled(false);
@@ -71,8 +69,6 @@ TfmInput13Income::TfmInput13Income(QWidget* parent, CheckAsker& asker, Mode mode
             [this] { applyDeduction(int(DeductEvent::AmountTyped)); });
     connect(mePropSale, &TMaskedEdit::changed, this, &TfmInput13Income::monthChanged);
     connect(mePropSale, &TMaskedEdit::editingFinished, this, &TfmInput13Income::monthFinished);
-    connect(bnYes, &QPushButton::clicked, this, &TfmInput13Income::confirm);
-    connect(bnNo, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 void TfmInput13Income::pickIncome() {

@@ -23,12 +23,8 @@ const QString kTitle = QStringLiteral("Доходы, облагаемые по �
 }
 
 TfmInput30SourseIncome::TfmInput30SourseIncome(QWidget* parent, CheckAsker& asker, int taxRate)
-    : QDialog(parent), asker_(asker), taxRate_(taxRate) {
+    : TfmPayerDialog(parent, asker, kTitle, 10, true), taxRate_(taxRate) {
     setWindowTitle(QStringLiteral("Доход"));
-    meSourseName = edit("meSourseName", edtNone, 1000, 0, this);
-    meINN = edit("meINN", edtDigital, 10, 0, this);
-    meKPP = edit("meKPP", edtDigital, 9, 0, this);
-    meOKATO = edit("meOKATO", edtDigital, 11, 0, this);
     meItogIncomeSum = edit("meItogIncomeSum", edtCurrency, 12, 2, this);
     meOblSum = edit("meOblSum", edtCurrency, 12, 2, this);
     meTaxDiscount = display("meTaxDiscount", this);
@@ -53,20 +49,13 @@ TfmInput30SourseIncome::TfmInput30SourseIncome(QWidget* parent, CheckAsker& aske
     grid->addWidget(lbTaxDiscount, row, 0);
     grid->addWidget(meTaxDiscount, row++, 1);
     add(QStringLiteral("&Удержанный налог"), meHoldSum);
-    bnYes = button(QStringLiteral("&Да"), "bnYes", this);
-    bnNo = button(QStringLiteral("&Нет"), "bnNo", this);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(bnYes);
-    buttons->addWidget(bnNo);
+    QLayout* buttons = yesNoRow();
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(grid);
     layout->addLayout(buttons);
     resize(480, layout->sizeHint().height());
 
     connect(meOblSum, &TMaskedEdit::changed, this, &TfmInput30SourseIncome::taxableChanged);
-    connect(bnYes, &QPushButton::clicked, this, [this] { confirm(true); });
-    connect(bnNo, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 void TfmInput30SourseIncome::taxableChanged() {
@@ -75,10 +64,7 @@ void TfmInput30SourseIncome::taxableChanged() {
 }
 
 void TfmInput30SourseIncome::load(const mTThirtyPercent& p) {
-    meSourseName->loadText(p.sourceName);
-    meINN->loadText(p.sourceInn);
-    meKPP->loadText(p.sourceKpp);
-    meOKATO->loadText(p.sourceOkato);
+    loadPayer(p);
     meItogIncomeSum->loadMoney(p.totalIncome);
     meOblSum->loadMoney(p.taxableAmount);
     meTaxDiscount->loadMoney(p.taxComputed);
@@ -86,36 +72,17 @@ void TfmInput30SourseIncome::load(const mTThirtyPercent& p) {
 }
 
 void TfmInput30SourseIncome::store(mTThirtyPercent& p) const {
-    p.sourceName = meSourseName->text();
-    p.sourceInn = meINN->text();
-    p.sourceKpp = meKPP->text();
-    p.sourceOkato = meOKATO->text();
+    storePayer(p);
     p.totalIncome = meItogIncomeSum->money();
     p.taxableAmount = meOblSum->money();
     p.taxComputed = meTaxDiscount->money();
     p.taxWithheld = meHoldSum->money();
 }
 
-QString TfmInput30SourseIncome::sourceName() const {
-    return meSourseName->text();
-}
-
-int TfmInput30SourseIncome::checkDividends() {
+int TfmInput30SourseIncome::checkOwn() {
     return TDialogCheckRun(asker_, kTitle, true)
         .askEach(
             CheckDividends(fieldAmount(meItogIncomeSum), meOblSum->money(), meHoldSum->money()));
-}
-
-void TfmInput30SourseIncome::confirm(bool organisation) {
-    const auto check = organisation ? CheckOrganisationSource : CheckPaymentSource;
-    int position =
-        check(asker_, kTitle, meSourseName->text(), meOKATO->text(), meKPP->text(), meINN->text());
-    if (position == 0)
-        position = checkDividends();
-    if (position == 0)
-        accept();
-    else
-        focusPosition(position);
 }
 
 void TfmInput30SourseIncome::focusPosition(int position) {
@@ -126,12 +93,4 @@ void TfmInput30SourseIncome::focusPosition(int position) {
                                                    {DividendField::kWithheld, meHoldSum},
                                                    {DividendField::kDividends, meItogIncomeSum}});
     (field ? field : meSourseName)->setFocus();
-}
-
-void TfmInput30SourseIncome::keyPressEvent(QKeyEvent* event) {
-    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-        confirm(false);
-        return;
-    }
-    QDialog::keyPressEvent(event);
 }

@@ -1,15 +1,14 @@
 #pragma once
 
-#include <QDialog>
+#include "PayerDialog.h"
 
 class CheckAsker;
 class QLabel;
-class QPushButton;
 class TMaskedEdit;
 class mTThirtyPercent;
 
 // "Доход": a payer of dividends.
-class TfmInput30SourseIncome : public QDialog {
+class TfmInput30SourseIncome : public TfmPayerDialog {
     Q_OBJECT
 public:
     // taxRate: the percent of the computed tax.
@@ -17,31 +16,19 @@ public:
 
     void load(const mTThirtyPercent& payer);
     void store(mTThirtyPercent& payer) const;
-    QString sourceName() const;
 
-    // organisation: "Да" checks the payer as an organisation, Enter as any source.
-    void confirm(bool organisation);
-    void focusPosition(int position);
+    // "Да" checks the payer as an organisation, Enter as any source.
+    void focusPosition(int position) override;
 
-    TMaskedEdit* meSourseName;
-    TMaskedEdit* meINN;
-    TMaskedEdit* meKPP;
-    TMaskedEdit* meOKATO;
     TMaskedEdit* meItogIncomeSum;
     TMaskedEdit* meOblSum;
     QLabel* lbTaxDiscount;
     TMaskedEdit* meTaxDiscount;
     TMaskedEdit* meHoldSum;
-    QPushButton* bnYes;
-    QPushButton* bnNo;
-
-protected:
-    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void taxableChanged();
-    int checkDividends();
+    int checkOwn() override;
 
-    CheckAsker& asker_;
     int taxRate_;
 };

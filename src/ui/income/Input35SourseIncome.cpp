@@ -24,12 +24,8 @@ const QString kTitle = QStringLiteral("Доходы, облагаемые по �
 }
 
 TfmInput35SourseIncome::TfmInput35SourseIncome(QWidget* parent, CheckAsker& asker)
-    : QDialog(parent), asker_(asker), dict_(LoadIncomeDict()) {
+    : TfmPayerDialog(parent, asker, kTitle, 12), dict_(LoadIncomeDict()) {
     setWindowTitle(QStringLiteral("Доход"));
-    meSourseName = edit("meSourseName", edtNone, 1000, 0, this);
-    meINN = edit("meINN", edtDigital, 12, 0, this);
-    meKPP = edit("meKPP", edtDigital, 9, 0, this);
-    meOKATO = edit("meOKATO", edtDigital, 11, 0, this);
     pnlIncomeCod = codePanel("pnlIncomeCod", this);
     bnIncomeCod = pickButton("bnIncomeCod", QStringLiteral("Код дохода"), this);
     meItogIncomeSum = edit("meItogIncomeSum", edtCurrency, 12, 2, this);
@@ -63,12 +59,7 @@ TfmInput35SourseIncome::TfmInput35SourseIncome(QWidget* parent, CheckAsker& aske
     grid->addWidget(meSubtractSum, row++, 1, 1, 2);
     grid->addWidget(caption(QStringLiteral("Сумма &удержанного налога"), meHoldSum, this), row, 0);
     grid->addWidget(meHoldSum, row++, 1, 1, 2);
-    bnYes = button(QStringLiteral("&Да"), "bnYes", this);
-    bnNo = button(QStringLiteral("&Нет"), "bnNo", this);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(bnYes);
-    buttons->addWidget(bnNo);
+    QLayout* buttons = yesNoRow();
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(grid);
     layout->addLayout(buttons);
@@ -84,8 +75,6 @@ TfmInput35SourseIncome::TfmInput35SourseIncome(QWidget* parent, CheckAsker& aske
     connect(bnSubtractCod, &QPushButton::clicked, this, &TfmInput35SourseIncome::pickDeduction);
     connect(meItogIncomeSum, &TMaskedEdit::changed, this, &TfmInput35SourseIncome::incomeChanged);
     connect(meSubtractSum, &TMaskedEdit::changed, this, &TfmInput35SourseIncome::amountTyped);
-    connect(bnYes, &QPushButton::clicked, this, &TfmInput35SourseIncome::confirm);
-    connect(bnNo, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 void TfmInput35SourseIncome::pickIncome() {
@@ -177,18 +166,12 @@ void TfmInput35SourseIncome::load(const mTThirtyFivePercent& p) {
             }
         }
     }
-    meSourseName->loadText(p.sourceName);
-    meINN->loadText(p.sourceInn);
-    meKPP->loadText(p.sourceKpp);
-    meOKATO->loadText(p.sourceOkato);
+    loadPayer(p);
     meHoldSum->loadMoney(p.taxWithheld);
 }
 
 void TfmInput35SourseIncome::store(mTThirtyFivePercent& p) const {
-    p.sourceName = meSourseName->text();
-    p.sourceInn = meINN->text();
-    p.sourceKpp = meKPP->text();
-    p.sourceOkato = meOKATO->text();
+    storePayer(p);
     p.incomeCode = incomeCode_.toInt();
     p.totalIncome = meItogIncomeSum->money();
     const bool withDeduction = deductionPart_ && deduction_;
@@ -197,11 +180,7 @@ void TfmInput35SourseIncome::store(mTThirtyFivePercent& p) const {
     p.taxWithheld = meHoldSum->money();
 }
 
-QString TfmInput35SourseIncome::sourceName() const {
-    return meSourseName->text();
-}
-
-int TfmInput35SourseIncome::checkIncome() {
+int TfmInput35SourseIncome::checkOwn() {
     IncomeEntry e;
     e.incomeCode = incomeCode_.toInt();
     e.income = fieldAmount(meItogIncomeSum);
@@ -213,17 +192,6 @@ int TfmInput35SourseIncome::checkIncome() {
     e.deduction = fieldAmount(meSubtractSum);
     e.withheld = fieldAmount(meHoldSum);
     return TDialogCheckRun(asker_, kTitle).askEach(CheckThirtyFiveIncome(e));
-}
-
-void TfmInput35SourseIncome::confirm() {
-    int position = CheckPaymentSource(asker_, kTitle, meSourseName->text(), meOKATO->text(),
-                                      meKPP->text(), meINN->text());
-    if (position == 0)
-        position = checkIncome();
-    if (position == 0)
-        accept();
-    else
-        focusPosition(position);
 }
 
 void TfmInput35SourseIncome::focusPosition(int position) {
@@ -243,12 +211,4 @@ void TfmInput35SourseIncome::focusPosition(int position) {
                                                               {8, meHoldSum}})) {
         field->setFocus();
     }
-}
-
-void TfmInput35SourseIncome::keyPressEvent(QKeyEvent* event) {
-    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-        confirm();
-        return;
-    }
-    QDialog::keyPressEvent(event);
 }

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "PayerDialog.h"
 #include "refdata/IncomeDict.h"
 
-#include <QDialog>
 #include <QDomDocument>
 #include <optional>
 
@@ -13,26 +13,19 @@ class TMaskedEdit;
 class mTThirtyFivePercent;
 
 // "Доход": a payer of income at 35 percent with its one income and deduction.
-class TfmInput35SourseIncome : public QDialog {
+class TfmInput35SourseIncome : public TfmPayerDialog {
     Q_OBJECT
 public:
     TfmInput35SourseIncome(QWidget* parent, CheckAsker& asker);
 
     void load(const mTThirtyFivePercent& payer);
     void store(mTThirtyFivePercent& payer) const;
-    QString sourceName() const;
     QString incomeCode() const { return incomeCode_; }
 
-    // "Да" and Enter: the source check, the income check, then accept or focus.
-    void confirm();
-    void focusPosition(int position);
+    void focusPosition(int position) override;
     void pickIncome();
     void pickDeduction();
 
-    TMaskedEdit* meSourseName;
-    TMaskedEdit* meINN;
-    TMaskedEdit* meKPP;
-    TMaskedEdit* meOKATO;
     QLabel* pnlIncomeCod;
     QPushButton* bnIncomeCod;
     TMaskedEdit* meItogIncomeSum;
@@ -42,11 +35,6 @@ public:
     QLabel* lbSubtractSum;
     TMaskedEdit* meSubtractSum;
     TMaskedEdit* meHoldSum;
-    QPushButton* bnYes;
-    QPushButton* bnNo;
-
-protected:
-    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void takeIncome(const QString& code, bool hasDeductions);
@@ -54,9 +42,8 @@ private:
     void incomeChanged();
     void amountTyped();
     bool amountEditable() const;
-    int checkIncome();
+    int checkOwn() override;
 
-    CheckAsker& asker_;
     QDomDocument dict_;
     QString incomeCode_;
     bool deductionPart_ = false;

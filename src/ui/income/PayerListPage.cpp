@@ -13,24 +13,21 @@
 
 using namespace IncomeUi;
 
-TfrPayerList::TfrPayerList(TPageHost& host, QWidget* parent) : TThinkingFrame(host, parent) {
-    lvSourseIncomeInfo =
-        list("lvSourseIncomeInfo", {QStringLiteral("Источники выплат")},
-             QStringLiteral("Источники выплат"), QStringLiteral("Список источников выплат"), this);
-    bnAddSourse = button(QStringLiteral("&Добавить источник выплат"), "bnAddSourse", this);
-    bnDelSourse = button(QStringLiteral("&Удалить источник выплат"), "bnDelSourse", this);
-    bnEditSourse = button(QStringLiteral("&Редактировать источник выплат"), "bnEditSourse", this);
+PayerListWidgets PayerList(QWidget* page) {
+    return {list("lvSourseIncomeInfo", {QStringLiteral("Источники выплат")},
+                 QStringLiteral("Источники выплат"), QStringLiteral("Список источников выплат"),
+                 page),
+            button(QStringLiteral("&Добавить источник выплат"), "bnAddSourse", page),
+            button(QStringLiteral("&Удалить источник выплат"), "bnDelSourse", page),
+            button(QStringLiteral("&Редактировать источник выплат"), "bnEditSourse", page)};
+}
+
+TfrPayerList::TfrPayerList(TPageHost& host, QWidget* parent) : TfrRecordListPage(host, parent) {
+    std::tie(lvSourseIncomeInfo, bnAddSourse, bnDelSourse, bnEditSourse) = PayerList(this);
     gbResult = new QGroupBox(this);
     values_ = new QGridLayout(gbResult);
-    auto* buttons = new QVBoxLayout;
-    for (QPushButton* b : {bnAddSourse, bnDelSourse, bnEditSourse})
-        buttons->addWidget(b);
-    buttons->addStretch();
-    auto* top = new QHBoxLayout;
-    top->addWidget(lvSourseIncomeInfo, 1);
-    top->addLayout(buttons);
     auto* layout = new QVBoxLayout(this);
-    layout->addLayout(top, 1);
+    layout->addLayout(listBeside(lvSourseIncomeInfo, {bnAddSourse, bnDelSourse, bnEditSourse}), 1);
     layout->addWidget(gbResult);
 
     connect(lvSourseIncomeInfo, &QTreeWidget::currentItemChanged, this,
@@ -40,10 +37,8 @@ TfrPayerList::TfrPayerList(TPageHost& host, QWidget* parent) : TThinkingFrame(ho
                 bnDelSourse->setEnabled(index >= 0);
                 bnEditSourse->setEnabled(index >= 0);
             });
-    onEdit(lvSourseIncomeInfo, this, [this] { editPayer(); });
-    connect(bnAddSourse, &QPushButton::clicked, this, &TfrPayerList::addPayer);
-    connect(bnDelSourse, &QPushButton::clicked, this, &TfrPayerList::deletePayer);
-    connect(bnEditSourse, &QPushButton::clicked, this, &TfrPayerList::editPayer);
+    keepList(lvSourseIncomeInfo, bnAddSourse, bnDelSourse, bnEditSourse,
+             {[this] { addPayer(); }, [this] { editPayer(); }, [this] { deletePayer(); }});
 }
 
 TMaskedEdit* TfrPayerList::addValue(const char* name, const QString& text) {

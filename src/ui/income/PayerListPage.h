@@ -1,6 +1,11 @@
 #pragma once
 
-#include "ui/MyFrame.h"
+#include "dialogs/Dialogs.h"
+#include "model/OwnedList.h"
+#include "ui/widgets/RecordListPage.h"
+
+#include <QDialog>
+#include <tuple>
 
 class QGridLayout;
 class QGroupBox;
@@ -8,10 +13,15 @@ class QPushButton;
 class QTreeWidget;
 class TMaskedEdit;
 
+// The payers' list with its add, delete and edit buttons, as every payer page
+// shows them.
+using PayerListWidgets = std::tuple<QTreeWidget*, QPushButton*, QPushButton*, QPushButton*>;
+PayerListWidgets PayerList(QWidget* page);
+
 // A sub-page of payers whose income is entered in one dialog per payer: the
 // list, its three buttons and the selected payer's values. Nothing to store or
 // check: the dialogs check what they take.
-class TfrPayerList : public TThinkingFrame {
+class TfrPayerList : public TfrRecordListPage {
     Q_OBJECT
 public:
     void StoreToModel() override {}
@@ -50,4 +60,33 @@ private:
     void select(int index);
 
     QGridLayout* values_;
+};
+
+// A payer list kept in one of the declaration's lists, each payer entered in
+// one dialog with load and store.
+template <class Payer> class TfrPayerListOf : public TfrPayerList {
+protected:
+    using TfrPayerList::TfrPayerList;
+
+    virtual mTOwnedList<Payer>& payers() const = 0;
+
+    int count() const override { return payers().Count(); }
+    QString nameOf(int index) const override { return payers().Get(index).sourceName; }
+    void removePayer(int index) override { payers().Remove(index); }
+
+    // The dialog on the payer of index (-1: a new one); what it holds is stored
+    // when it is accepted with a payer's name and complete() agrees.
+    template <class Dialog, class Complete>
+    bool enter(Dialog& dialog, int index, Complete complete) {
+        mTOwnedList<Payer>& list = payers();
+        if (index >= 0)
+            dialog.load(list.Get(index));
+        if (Dialogs().exec(dialog) != QDialog::Accepted ||
+            dialog.sourceName().trimmed().isEmpty() || !complete())
+            return false;
+        // Editing is a change of the document as much as adding.
+        contentChanged();
+        dialog.store(list.Get(index >= 0 ? index : list.Add()));
+        return true;
+    }
 };

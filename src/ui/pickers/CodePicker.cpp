@@ -1,6 +1,7 @@
 #include "CodePicker.h"
 
 #include "dialogs/Dialogs.h"
+#include "ui/widgets/YesNoRow.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
@@ -52,22 +53,15 @@ TfmCodePicker::TfmCodePicker(QWidget* parent, const QString& title, const QStrin
     meSearch->installEventFilter(this);
     connect(meSearch, &QLineEdit::textChanged, this, &TfmCodePicker::filter);
 
-    bnYes = new QPushButton(QStringLiteral("&Да"), this);
-    bnYes->setObjectName(QStringLiteral("bnYes"));
-    bnNo = new QPushButton(QStringLiteral("&Нет"), this);
-    bnNo->setObjectName(QStringLiteral("bnNo"));
-    connect(bnYes, &QPushButton::clicked, this, &QDialog::accept);
-    connect(bnNo, &QPushButton::clicked, this, &QDialog::reject);
-    auto* buttons = new QHBoxLayout;
-    buttons->setObjectName(QStringLiteral("buttons"));
-    buttons->addStretch();
-    buttons->addWidget(bnYes);
-    buttons->addWidget(bnNo);
+    const TYesNoRow buttons(this, TYesNoRow::Enter::Focused, [this] { accept(); });
+    bnYes = buttons.yes;
+    bnNo = buttons.no;
+    buttons.layout->setObjectName(QStringLiteral("buttons"));
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(lbSearch);
     layout->addWidget(meSearch);
     layout->addWidget(list);
-    layout->addLayout(buttons);
+    layout->addLayout(buttons.layout);
     // Tab order as on screen: the search above the list.
     setTabOrder(meSearch, list);
     setTabOrder(list, bnYes);

@@ -10,8 +10,9 @@ template <class Item> QList<TPickRow> pickRows(const QList<Item>& items) {
     return rows;
 }
 
-template <class Item>
-std::optional<Item> run(TfmCodePicker& picker, const QList<Item>& items, const QString& current) {
+template <class Picker, class Item>
+std::optional<Item> pick(QWidget* parent, const QList<Item>& items, const QString& current) {
+    Picker picker(parent, items);
     picker.preselect(PreselectRow(items, current));
     if (!RunPicker(picker))
         return std::nullopt;
@@ -33,17 +34,13 @@ TfmInputDeductCode::TfmInputDeductCode(QWidget* parent, const QList<DeductCodeIt
 std::optional<IncomeCodeItem> PickIncomeCode(QWidget* parent, const QDomElement& root,
                                              const QString& rateFilter, bool nonResident,
                                              const QString& current) {
-    const QList<IncomeCodeItem> items = IncomeCodeList(root, rateFilter, nonResident);
-    TfmInputIncomeCode picker(parent, items);
-    return run(picker, items, current);
+    return pick<TfmInputIncomeCode>(parent, IncomeCodeList(root, rateFilter, nonResident), current);
 }
 
 std::optional<DeductCodeItem> PickDeductCode(QWidget* parent, const QDomElement& root,
                                              const QString& incomeCode, bool fullList,
                                              const QString& current) {
-    const QList<DeductCodeItem> items = DeductCodeList(root, incomeCode, fullList);
-    TfmInputDeductCode picker(parent, items);
-    return run(picker, items, current);
+    return pick<TfmInputDeductCode>(parent, DeductCodeList(root, incomeCode, fullList), current);
 }
 
 std::optional<DeductCodeItem> FindDeduction(const QDomElement& root, const QString& incomeCode,

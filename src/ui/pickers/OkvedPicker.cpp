@@ -6,6 +6,7 @@
 #include "refdata/Directories.h"
 #include "refdata/OkvedChooser.h"
 #include "ui/MyFrame.h"
+#include "ui/widgets/YesNoRow.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -63,20 +64,15 @@ TFormOKVED::TFormOKVED(QWidget* parent, TPageHost& host)
     meCode->setObjectName(QStringLiteral("meCode"));
     meCode->setReadOnly(true);
     form->addRow(QStringLiteral("&Код по ОКВЭД"), meCode);
-    bnYes = new QPushButton(QStringLiteral("&Да"), this);
-    bnNo = new QPushButton(QStringLiteral("&Нет"), this);
-    connect(bnYes, &QPushButton::clicked, this, &TFormOKVED::yes);
-    connect(bnNo, &QPushButton::clicked, this, &QDialog::reject);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(bnYes);
-    buttons->addWidget(bnNo);
+    const TYesNoRow buttons(this, TYesNoRow::Enter::Focused, [this] { yes(); });
+    bnYes = buttons.yes;
+    bnNo = buttons.no;
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(lbSearch);
     layout->addWidget(meSearch);
     layout->addWidget(lvFound);
     layout->addLayout(form);
-    layout->addLayout(buttons);
+    layout->addLayout(buttons.layout);
     refill();
 }
 

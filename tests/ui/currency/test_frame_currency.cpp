@@ -288,6 +288,21 @@ class TestFrameCurrency : public QObject {
                  Money::fromRoubles(7000));
     }
 
+    // Delete on the list deletes the selected record, as its button does.
+    void deleteKeyDeletes() {
+        CurrencyWindow w;
+        TfrCurrency* c = w.page();
+        w.addSource(QStringLiteral("Первый"), QStringLiteral("840"));
+        w.addSource(QStringLiteral("Второй"), QStringLiteral("112"));
+        c->lvSourseIncomeInfo->setFocus();
+        QTest::keyClick(c->lvSourseIncomeInfo, Qt::Key_Delete);
+        QCOMPARE(w.f->declaration().currencyIncomes.Count(), 1);
+        QCOMPARE(w.f->declaration().currencyIncomes.Get(0).sourceName, QStringLiteral("Первый"));
+        QCOMPARE(c->lvSourseIncomeInfo->topLevelItemCount(), 1);
+        QCOMPARE(c->selectedIndex(), 0);
+        QVERIFY(w.p.dialogs.unexpected.isEmpty());
+    }
+
     void listKeepsTheRecords() {
         CurrencyWindow w;
         TfrCurrency* c = w.page();

@@ -290,6 +290,38 @@ private slots:
         QCOMPARE(social->lvPensInfo->topLevelItemCount(), 0);
     }
 
+    // Enter on a contract opens it with its values and keeps what is changed;
+    // Delete removes the current contract.
+    void contractEditAndDeleteByKeys() {
+        DeductPage dp([](mTDeclaration& d) {
+            d.socialDeduction.granted = 1;
+            for (const char* name : {"НПФ Первый", "НПФ Второй"})
+                d.socialDeduction.GetPensionContract(d.socialDeduction.AddPensionContract())
+                    .orgName = QString::fromUtf8(name);
+        });
+        auto* social = dp.go<TfrFramePensDeduct>(Sub::Social);
+        QTreeWidget* l = social->lvPensInfo;
+        l->setFocus();
+        l->setCurrentItem(l->topLevelItem(1));
+        QString opened;
+        dp.p.dialogs.then([&](QDialog& d) {
+            auto& c = static_cast<TfmInputSoursePens&>(d);
+            opened = c.meSourseName->text();
+            fillContract(c, QStringLiteral("НПФ Новый"), "100", "");
+            return int(QDialog::Accepted);
+        });
+        QTest::keyClick(l, Qt::Key_Return);
+        QCOMPARE(opened, QStringLiteral("НПФ Второй"));
+        QCOMPARE(dp.d().socialDeduction.GetPensionContract(1).orgName, QStringLiteral("НПФ Новый"));
+        QCOMPARE(l->topLevelItem(1)->text(0), QStringLiteral("НПФ Новый"));
+        QTest::keyClick(l, Qt::Key_Delete);
+        QCOMPARE(dp.d().socialDeduction.PensionContractCount(), 1);
+        QCOMPARE(dp.d().socialDeduction.GetPensionContract(0).orgName,
+                 QStringLiteral("НПФ Первый"));
+        QCOMPARE(l->topLevelItemCount(), 1);
+        QVERIFY(dp.p.dialogs.unexpected.isEmpty());
+    }
+
     void contractChecks_data() {
         QTest::addColumn<bool>("byEnter");
         QTest::newRow("Да") << false;
