@@ -32,6 +32,7 @@ version=$(sed -n 's/^project(Qarv2011 VERSION \([0-9.]*\).*/\1/p' "$source/CMake
 for f in bin/qarv bin/qarv-cli \
     share/qarv/InspectionNumbers.xml share/qarv/Oksm.xml share/qarv/Sp_OKVED2.xml \
     share/qarv/CurrencyRates.xml share/qarv/help/runprogramm.htm share/qarv/help/EditSOUN.htm \
+    share/qarv/help/contents.htm share/qarv/help/filing.htm \
     share/applications/qarv.desktop share/mime/packages/qarv.xml \
     share/icons/hicolor/scalable/apps/qarv.svg share/icons/hicolor/48x48/apps/qarv.png \
     share/man/man1/qarv-cli.1.gz share/doc/qarv/json.md; do

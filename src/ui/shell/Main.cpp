@@ -2,6 +2,7 @@
 
 #include "AboutForm.h"
 #include "ExportCommand.h"
+#include "HelpTopics.h"
 #include "HelpWindow.h"
 #include "WindowPlacement.h"
 #include "checks/DocumentCheck.h"
@@ -73,6 +74,9 @@ TFormMain::TFormMain(TProgramSettings& settings, const QString& programFolder,
     loadSoun_ = new TfmLoadSoun(this, programFolder_);
     loadSoun_->hide();
     connect(loadSoun_, &TfmLoadSoun::helpRequested, this, &TFormMain::showHelpTopic);
+    // F1 in any window of the program opens the topic of what is on screen there.
+    qApp->installEventFilter(
+        new THelpKeyFilter(this, [this](const QString& topic) { showHelpTopic(topic); }));
     session_->startRecovery();
 }
 
