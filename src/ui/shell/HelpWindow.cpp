@@ -51,7 +51,7 @@ THelpWindow::THelpWindow(const QString& programFolder)
     btBack = makeButton(this, QStringLiteral("&Назад"),
                         QStringLiteral("Вернуться к предыдущему разделу (Alt+Стрелка влево)"),
                         QStyle::SP_ArrowBack);
-    btForward = makeButton(this, QStringLiteral("&Вперёд"),
+    btForward = makeButton(this, QStringLiteral("&Вперед"),
                            QStringLiteral("Перейти к следующему разделу (Alt+Стрелка вправо)"),
                            QStyle::SP_ArrowForward);
     btContents = makeButton(this, QStringLiteral("&Содержание"),
