@@ -1,11 +1,11 @@
 #include "FrameConstructionDeduct.h"
 
-#include "DeductKit.h"
 #include "model/DeclClasses.h"
 #include "storage/DateTime.h"
 #include "ui/PageCheck.h"
 #include "ui/pickers/CodeTablePickers.h"
 #include "ui/widgets/DateEdit.h"
+#include "ui/widgets/WidgetKit.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -70,8 +70,8 @@ bool isDefault(const mTConstructionDeduct& p) {
 } // namespace
 
 TYearSpin::TYearSpin(QWidget* parent) : QSpinBox(parent) {
-    setRange(kFirstYear, 2011);
-    setValue(2011);
+    setRange(kFirstYear, kTaxYear);
+    setValue(kTaxYear);
 }
 
 QValidator::State TYearSpin::validate(QString& input, int&) const {
@@ -392,11 +392,11 @@ void TfrConstructionDeduct::applyRules() {
 
 void TfrConstructionDeduct::applyPensioner() {
     const bool pensioner = chbPensioner->isChecked();
-    const QDate last(pensioner ? 2014 : 2011, 12, 31);
+    const QDate last(pensioner ? 2014 : kTaxYear, 12, 31);
     for (TDateEdit* d : {dtpRegRightDate, dtpBayDate, dtpRegZemDate})
         d->setMaximumDate(last);
-    dtpAppDate->setMaximumDate(QDate(pensioner ? 2015 : 2011, 12, 31));
-    meBeginningUsePrivilegeDate->setMaximum(pensioner ? 2014 : 2011);
+    dtpAppDate->setMaximumDate(QDate(pensioner ? 2015 : kTaxYear, 12, 31));
+    meBeginningUsePrivilegeDate->setMaximum(pensioner ? 2014 : kTaxYear);
 }
 
 void TfrConstructionDeduct::pickRegion() {

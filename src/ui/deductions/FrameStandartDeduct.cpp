@@ -1,9 +1,9 @@
 #include "FrameStandartDeduct.h"
 
-#include "DeductKit.h"
 #include "FormDif.h"
 #include "dialogs/Dialogs.h"
 #include "model/DeclClasses.h"
+#include "ui/widgets/WidgetKit.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -343,22 +343,22 @@ bool TfrFrameStandartDeduct::eventFilter(QObject* watched, QEvent* event) {
 void TfrFrameStandartDeduct::askCombination() {
     mTStandartDeduct& s = declaration().standardDeduction;
     TfmDif dialog(this);
-    dialog.setChoices(s.monthCombination);
-    if (Dialogs().exec(dialog) != QDialog::Accepted)
-        return;
-    s.monthCombination = dialog.choices();
-    s.combinationGiven = 1;
-    contentChanged();
+    askMonths(dialog, s.monthCombination, s.combinationGiven);
 }
 
 void TfrFrameStandartDeduct::askSingleParent() {
     mTStandartDeduct& s = declaration().standardDeduction;
     TfmDif2 dialog(this);
-    dialog.setChoices(s.monthSingleParent);
+    askMonths(dialog, s.monthSingleParent, s.singleParentGiven);
+}
+
+void TfrFrameStandartDeduct::askMonths(TfmDifBase& dialog, std::array<qint32, 12>& months,
+                                       quint8& given) {
+    dialog.setChoices(months);
     if (Dialogs().exec(dialog) != QDialog::Accepted)
         return;
-    s.monthSingleParent = dialog.choices();
-    s.singleParentGiven = 1;
+    months = dialog.choices();
+    given = 1;
     contentChanged();
 }
 

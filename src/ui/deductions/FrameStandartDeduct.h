@@ -10,6 +10,7 @@ class QLabel;
 class QRadioButton;
 class QSpinBox;
 class TMaskedEdit;
+class TfmDifBase;
 
 // Standard deductions: the personal code, the children by month and the monthly
 // income and expenses of an entrepreneur.
@@ -60,6 +61,8 @@ private:
     void monthUnticked(int month);
     void askCombination();
     void askSingleParent();
+    // A month table asked in its dialog; kept as given once accepted.
+    void askMonths(TfmDifBase& dialog, std::array<qint32, 12>& months, quint8& given);
     bool hasBusiness() const;
 
     std::array<QLabel*, 12> monthLabels_{};

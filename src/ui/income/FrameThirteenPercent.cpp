@@ -1,6 +1,5 @@
 #include "FrameThirteenPercent.h"
 
-#include "IncomeWidgets.h"
 #include "Input13Income.h"
 #include "Input13NRIncome.h"
 #include "Input13SourseIncome.h"
@@ -8,6 +7,7 @@
 #include "model/DeclClasses.h"
 #include "ui/PageCheck.h"
 #include "ui/widgets/MaskedEdit.h"
+#include "ui/widgets/WidgetKit.h"
 
 #include <QGridLayout>
 #include <QGroupBox>

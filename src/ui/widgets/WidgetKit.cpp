@@ -1,6 +1,4 @@
-#include "IncomeWidgets.h"
-
-#include "ui/widgets/MaskedEdit.h"
+#include "WidgetKit.h"
 
 #include <QEvent>
 #include <QHeaderView>
@@ -32,25 +30,76 @@ private:
 
 } // namespace
 
-namespace IncomeUi {
+namespace WidgetKit {
 
-QLabel* caption(const QString& text, QWidget* field, QWidget* parent) {
-    auto* label = new QLabel(text, parent);
-    label->setBuddy(field);
-    return label;
+QLabel* caption(QWidget* parent, const QString& text, QWidget* buddy) {
+    auto* l = new QLabel(text, parent);
+    l->setBuddy(buddy);
+    return l;
 }
 
-QPushButton* button(const QString& text, const char* name, QWidget* parent) {
+QLabel* spokenCaption(QWidget* parent, const QString& text, QWidget* buddy) {
+    QLabel* l = caption(parent, text, buddy);
+    QString spoken = text;
+    spoken.remove(QLatin1Char('&'));
+    buddy->setAccessibleName(spoken.simplified());
+    return l;
+}
+
+QPushButton* button(QWidget* parent, const char* name, const QString& text, const QString& hint) {
     auto* b = new QPushButton(text, parent);
     b->setObjectName(QString::fromLatin1(name));
-    b->setAutoDefault(false);
+    b->setToolTip(hint);
     return b;
 }
 
-TMaskedEdit* edit(const char* name, int type, int whole, int fraction, QWidget* parent) {
-    auto* e = new TMaskedEdit(TEditTypeControlEnum(type), whole, fraction, parent);
+TMaskedEdit* edit(QWidget* parent, const char* name, TEditTypeControlEnum type, int whole,
+                  int fraction) {
+    auto* e = new TMaskedEdit(type, whole, fraction, parent);
     e->setObjectName(QString::fromLatin1(name));
     return e;
+}
+
+ItemList itemList(QWidget* parent, const QString& header, const QString& hint) {
+    auto* list = new QTreeWidget(parent);
+    list->setObjectName(QStringLiteral("lvSourseIncomeInfo"));
+    list->setHeaderLabels({header});
+    list->setRootIsDecorated(false);
+    list->setToolTip(hint);
+    list->setAccessibleName(header);
+    list->setMinimumHeight(90);
+    return {list,
+            button(parent, "bnAdd", QStringLiteral("&Добавить"),
+                   QStringLiteral("Добавить источник выплат")),
+            button(parent, "bnDelete", QStringLiteral("&Удалить"),
+                   QStringLiteral("Удалить источник выплат")),
+            button(parent, "bnEdit", QStringLiteral("&Редактировать"),
+                   QStringLiteral("Редактировать источник выплат"))};
+}
+
+} // namespace WidgetKit
+
+namespace DeductKit {
+
+QToolButton* listButton(QWidget* parent, const char* name, const QString& text,
+                        const QString& hint) {
+    auto* b = new QToolButton(parent);
+    b->setObjectName(QString::fromLatin1(name));
+    b->setText(text);
+    b->setToolTip(hint);
+    b->setAccessibleDescription(hint);
+    b->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    return b;
+}
+
+} // namespace DeductKit
+
+namespace IncomeUi {
+
+QPushButton* button(const QString& text, const char* name, QWidget* parent) {
+    QPushButton* b = WidgetKit::button(parent, name, text);
+    b->setAutoDefault(false);
+    return b;
 }
 
 QLabel* codePanel(const char* name, QWidget* parent) {
