@@ -272,7 +272,10 @@ void TfrInitialData::loadFromModel() {
             (this->*rule)();
         }
     }
-    (d.formKind == 1 ? rbNeRez : d.formKind == 2 ? rb4ndfl : rbSimple)->setChecked(true);
+    (d.Form() == FormKind::NonResident ? rbNeRez
+     : d.Form() == FormKind::Ndfl4     ? rb4ndfl
+                                       : rbSimple)
+        ->setChecked(true);
     formKindChosen();
     // Shown only after the rules: unticking a box the form does not allow
     // clears the amount, and filling the page must not lose a stored figure.
@@ -416,7 +419,10 @@ void TfrInitialData::StoreToModel() {
                      : rbNotarius->isChecked() ? 2
                      : rbAdvokat->isChecked()  ? 3
                                                : 5;
-    d.formKind = rbNeRez->isChecked() ? 1 : rb4ndfl->isChecked() ? 2 : 0;
+    const FormKind kind = rbNeRez->isChecked()   ? FormKind::NonResident
+                          : rb4ndfl->isChecked() ? FormKind::Ndfl4
+                                                 : FormKind::Resident;
+    d.formKind = quint8(kind);
     quint8 flags = 0;
     if (chbIncomeInquiry->isChecked())
         flags |= mTDeclaration::kFlagAgents;

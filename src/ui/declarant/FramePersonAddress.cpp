@@ -128,7 +128,7 @@ void TfrPersonAddress::loadFromModel() {
     meOKATO->loadText(p.okato);
     meHomePhone->loadText(p.homePhone);
     meAdr->loadText(p.foreignAddress);
-    gbPhone->setVisible(d.formKind != 2);
+    gbPhone->setVisible(d.Form() != FormKind::Ndfl4);
 }
 
 void TfrPersonAddress::pickRegion() {

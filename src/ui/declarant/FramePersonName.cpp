@@ -243,7 +243,7 @@ void TfrPersonNaim::loadFromModel() {
 }
 
 void TfrPersonNaim::applyFormKind() {
-    const bool fourNdfl = declaration().formKind == 2;
+    const bool fourNdfl = declaration().Form() == FormKind::Ndfl4;
     gbDocument->setVisible(!fourNdfl);
     gbCitizenship->setVisible(!fourNdfl);
     for (QWidget* w : {static_cast<QWidget*>(lbMesto_), static_cast<QWidget*>(meMesto),
