@@ -57,24 +57,22 @@ bool digitsAndSpaces(QStringView s) {
     return true;
 }
 
-bool fits99(QStringView s) {
+// Up to two characters, or two at most before a space and then what rest allows.
+template <class Rest> bool twoThen(QStringView s, Rest rest) {
     const qsizetype sp = s.indexOf(kSpace);
     if (sp < 0)
         return s.size() <= 2;
-    return sp <= 2 && s.size() - sp - 1 <= 7;
+    return sp <= 2 && rest(s.mid(sp + 1));
+}
+
+bool fits99(QStringView s) {
+    return twoThen(s, [](QStringView rest) { return rest.size() <= 7; });
 }
 
 bool fits99_(QStringView s) {
-    const qsizetype sp = s.indexOf(kSpace);
-    if (sp < 0)
-        return s.size() <= 2;
-    if (sp > 2)
-        return false;
-    const QStringView after = s.mid(sp + 1);
-    const qsizetype sp2 = after.indexOf(kSpace);
-    if (sp2 < 0)
-        return after.size() <= 2;
-    return sp2 <= 2 && after.size() - sp2 - 1 <= 6;
+    return twoThen(s, [](QStringView rest) {
+        return twoThen(rest, [](QStringView last) { return last.size() <= 6; });
+    });
 }
 
 bool romanShapeFits(QStringView s) {
