@@ -32,7 +32,8 @@ TMaskedEdit* edit(QWidget* parent, const char* name, TEditTypeControlEnum type, 
 
 } // namespace
 
-TfrInitialData::TfrInitialData(TPageHost& host, QWidget* parent) : TThinkingFrame(host, parent) {
+TfrInitialData::TfrInitialData(TPageHost& host, QWidget* parent)
+    : TSectionPage(host, parent, FieldArea::Conditions, CheckConditions) {
     buildLayout();
     TPageBuilding building(host);
     loadFromModel();
@@ -442,11 +443,6 @@ void TfrInitialData::StoreToModel() {
     d.correctionNumber = meNumVer->text().isEmpty() ? 0 : meNumVer->text().toInt();
     d.autoCountSheets = 0;
     d.attachmentSheets = attachmentSheets_;
-}
-
-int TfrInitialData::CheckPage() {
-    return TPageCheckRun(host().checkAsker(), FieldArea::Conditions)
-        .askEach(CheckConditions(declaration()));
 }
 
 void TfrInitialData::FocusField(int position) {

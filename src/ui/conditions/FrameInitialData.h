@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/MyFrame.h"
+#include "ui/SectionPage.h"
 
 class QCheckBox;
 class QLabel;
@@ -11,13 +11,12 @@ class TMaskedEdit;
 
 // "Задание условий": the form, the tax office, the correction number, the
 // taxpayer kind, the kinds of income and who signs.
-class TfrInitialData : public TThinkingFrame {
+class TfrInitialData : public TSectionPage {
     Q_OBJECT
 public:
     TfrInitialData(TPageHost& host, QWidget* parent);
 
     void StoreToModel() override;
-    int CheckPage() override;
     void FocusField(int position) override;
 
     QRadioButton* rbSimple;

@@ -21,7 +21,9 @@ TMaskedEdit* edit(QWidget* parent, const char* name, TEditTypeControlEnum type, 
 } // namespace
 
 TfrPersonAddress::TfrPersonAddress(TPageHost& host, QWidget* parent)
-    : TThinkingFrame(host, parent) {
+    : TSectionPage(host, parent, FieldArea::DeclarantAddress, [](const mTDeclaration& d) {
+          return CheckDeclarantAddress(d, CheckFor::Page);
+      }) {
     buildLayout();
     TPageBuilding building(host);
     loadFromModel();
@@ -156,11 +158,6 @@ void TfrPersonAddress::StoreToModel() {
     p.homePhone = meHomePhone->text();
     p.addressKind = rbPreb->isChecked() ? 1 : 0;
     p.foreignAddress = meAdr->text();
-}
-
-int TfrPersonAddress::CheckPage() {
-    return TPageCheckRun(host().checkAsker(), FieldArea::DeclarantAddress)
-        .askEach(CheckDeclarantAddress(declaration(), CheckFor::Page));
 }
 
 void TfrPersonAddress::FocusField(int position) {

@@ -97,7 +97,9 @@ TDateEdit* dateField(QWidget* parent, const char* name) {
 
 } // namespace
 
-TfrPersonNaim::TfrPersonNaim(TPageHost& host, QWidget* parent) : TThinkingFrame(host, parent) {
+TfrPersonNaim::TfrPersonNaim(TPageHost& host, QWidget* parent)
+    : TSectionPage(host, parent, FieldArea::DeclarantName,
+                   [](const mTDeclaration& d) { return CheckDeclarantName(d, CheckFor::Page); }) {
     buildLayout();
     TPageBuilding building(host);
     loadFromModel();
@@ -300,11 +302,6 @@ void TfrPersonNaim::StoreToModel() {
     p.citizenshipKind = rbGr->isChecked() ? QStringLiteral("1") : QStringLiteral("2");
     p.citizenshipCountry = meCitizenship->text();
     p.citizenshipCode = meKodGrazhd->text();
-}
-
-int TfrPersonNaim::CheckPage() {
-    return TPageCheckRun(host().checkAsker(), FieldArea::DeclarantName)
-        .askEach(CheckDeclarantName(declaration(), CheckFor::Page));
 }
 
 void TfrPersonNaim::reveal(QWidget* field) {

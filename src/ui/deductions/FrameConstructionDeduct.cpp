@@ -79,7 +79,9 @@ QValidator::State TYearSpin::validate(QString& input, int&) const {
 }
 
 TfrConstructionDeduct::TfrConstructionDeduct(TPageHost& host, QWidget* parent)
-    : TThinkingFrame(host, parent) {
+    : TSectionPage(host, parent, FieldArea::Property, [](const mTDeclaration& d) {
+          return CheckPropertyDeduction(d, CheckFor::Page);
+      }) {
     chbGrantingDeduct =
         new QCheckBox(QStringLiteral("Предоставить имущественный налоговый вычет"), this);
     chbGrantingDeduct->setObjectName(QStringLiteral("chbGrantingDeduct"));
@@ -452,11 +454,6 @@ void TfrConstructionDeduct::StoreToModel() {
 }
 
 // Asked on the record just stored, the pensioner mark with it.
-int TfrConstructionDeduct::CheckPage() {
-    return TPageCheckRun(host().checkAsker(), FieldArea::Property)
-        .askEach(CheckPropertyDeduction(declaration(), CheckFor::Page));
-}
-
 void TfrConstructionDeduct::FocusField(int position) {
     QWidget* target = nullptr;
     switch (position) {
