@@ -240,23 +240,7 @@ void TfrInitialData::loadFromModel() {
     meUL->loadText(d.representativeOrgName);
     bnInspection->setEnabled(host().inspectionPickerReady());
 
-    switch (d.taxpayerKind) {
-    case 0:
-        rbPredp->setChecked(true);
-        break;
-    case 1:
-        rbFermer->setChecked(true);
-        break;
-    case 2:
-        rbNotarius->setChecked(true);
-        break;
-    case 3:
-        rbAdvokat->setChecked(true);
-        break;
-    default:
-        rbFLProch->setChecked(true);
-        break;
-    }
+    WidgetKit::checkRadioOf(taxpayerRadios(), d.taxpayerKind);
     // Ticking a box from the model runs its rule as a click would; a box left
     // unticked runs nothing (and so keeps the expected income).
     const quint8 flags = d.incomeFlags();
@@ -273,18 +257,12 @@ void TfrInitialData::loadFromModel() {
             (this->*rule)();
         }
     }
-    (d.Form() == FormKind::NonResident ? rbNeRez
-     : d.Form() == FormKind::Ndfl4     ? rb4ndfl
-                                       : rbSimple)
-        ->setChecked(true);
+    WidgetKit::checkRadioOf(formRadios(), d.formKind);
     formKindChosen();
     // Shown only after the rules: unticking a box the form does not allow
     // clears the amount, and filling the page must not lose a stored figure.
     meSupposeIncome->loadText(d.expectedIncome.toString(TMaskedEdit::decimalSeparator()));
-    (d.signerKind == 1   ? rbGiveTrustFase
-     : d.signerKind == 2 ? rbGiveByMail
-                         : rbGiveSelf)
-        ->setChecked(true);
+    WidgetKit::checkRadioOf(signerRadios(), d.signerKind);
     signerChosen();
 }
 
@@ -410,20 +388,27 @@ void TfrInitialData::pickInspection(const QString& search) {
     contentChanged();
 }
 
+WidgetKit::RadioCodes TfrInitialData::formRadios() const {
+    return {{int(FormKind::NonResident), rbNeRez},
+            {int(FormKind::Ndfl4), rb4ndfl},
+            {int(FormKind::Resident), rbSimple}};
+}
+
+WidgetKit::RadioCodes TfrInitialData::signerRadios() const {
+    return {{1, rbGiveTrustFase}, {2, rbGiveByMail}, {0, rbGiveSelf}};
+}
+
+WidgetKit::RadioCodes TfrInitialData::taxpayerRadios() const {
+    return {{0, rbPredp}, {1, rbFermer}, {2, rbNotarius}, {3, rbAdvokat}, {5, rbFLProch}};
+}
+
 void TfrInitialData::StoreToModel() {
     mTDeclaration& d = declaration();
     d.inspectionCode = meInspection->text();
     d.signDate = signDate_;
-    d.signerKind = rbGiveTrustFase->isChecked() ? 1 : rbGiveByMail->isChecked() ? 2 : 0;
-    d.taxpayerKind = rbFermer->isChecked()     ? 1
-                     : rbPredp->isChecked()    ? 0
-                     : rbNotarius->isChecked() ? 2
-                     : rbAdvokat->isChecked()  ? 3
-                                               : 5;
-    const FormKind kind = rbNeRez->isChecked()   ? FormKind::NonResident
-                          : rb4ndfl->isChecked() ? FormKind::Ndfl4
-                                                 : FormKind::Resident;
-    d.formKind = quint8(kind);
+    d.signerKind = quint8(WidgetKit::codeOfRadio(signerRadios()));
+    d.taxpayerKind = quint8(WidgetKit::codeOfRadio(taxpayerRadios()));
+    d.formKind = quint8(WidgetKit::codeOfRadio(formRadios()));
     quint8 flags = 0;
     if (chbIncomeInquiry->isChecked())
         flags |= mTDeclaration::kFlagAgents;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ui/SectionPage.h"
+#include "ui/widgets/WidgetKit.h"
 
 class QCheckBox;
 class QLabel;
@@ -54,6 +55,10 @@ protected:
 private:
     void buildLayout();
     void loadFromModel();
+    // The radio groups with the codes the declaration keeps for them.
+    WidgetKit::RadioCodes formRadios() const;
+    WidgetKit::RadioCodes signerRadios() const;
+    WidgetKit::RadioCodes taxpayerRadios() const;
     // The enabling rules, run on a click and when the page is filled.
     void formKindChosen();
     void incomeInquiryClicked();

@@ -234,21 +234,8 @@ void TfrFrameStandartDeduct::loadFromModel() {
     chbGrantingStanDeduct->setChecked(s.granted);
     // The values are shown even when the deduction is not granted: ticking it
     // again must not store defaults over what was entered before.
-    switch (s.personalCode) {
-    case 104:
-        rb104->setChecked(true);
-        break;
-    case 105:
-        rb105->setChecked(true);
-        break;
-    case 110:
-        rbQ->setChecked(true);
-        break;
-    default:
-        rb103->setChecked(true);
-        break;
-    }
-    (s.childMode == 102 ? rbOneParent : s.childMode == 103 ? rbQ2 : rbTowParents)->setChecked(true);
+    WidgetKit::checkRadioOf(codeRadios(), s.personalCode);
+    WidgetKit::checkRadioOf(childModeRadios(), s.childMode);
     const auto models = rowModels(s);
     for (std::size_t r = 0; r < 3; ++r) {
         ChildRow& row = rows[r];
@@ -362,6 +349,14 @@ void TfrFrameStandartDeduct::askMonths(TfmDifBase& dialog, std::array<qint32, 12
     contentChanged();
 }
 
+WidgetKit::RadioCodes TfrFrameStandartDeduct::codeRadios() const {
+    return {{104, rb104}, {105, rb105}, {110, rbQ}, {103, rb103}};
+}
+
+WidgetKit::RadioCodes TfrFrameStandartDeduct::childModeRadios() const {
+    return {{102, rbOneParent}, {103, rbQ2}, {101, rbTowParents}};
+}
+
 void TfrFrameStandartDeduct::StoreToModel() {
     mTStandartDeduct& s = declaration().standardDeduction;
     s.granted = chbGrantingStanDeduct->isChecked() ? 1 : 0;
@@ -375,11 +370,8 @@ void TfrFrameStandartDeduct::StoreToModel() {
         anyTicked = anyTicked || s.monthTicked[i];
     }
     s.ownMonthlyData = anyTicked ? 1 : 0;
-    s.personalCode = rb105->isChecked()   ? 105
-                     : rb104->isChecked() ? 104
-                     : rbQ->isChecked()   ? 110
-                                          : 103;
-    s.childMode = rbOneParent->isChecked() ? 102 : rbQ2->isChecked() ? 103 : 101;
+    s.personalCode = WidgetKit::codeOfRadio(codeRadios());
+    s.childMode = WidgetKit::codeOfRadio(childModeRadios());
     const auto models = rowModels(s);
     for (std::size_t r = 0; r < 3; ++r) {
         const ChildRow& row = rows[r];

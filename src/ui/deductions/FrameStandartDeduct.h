@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ui/MyFrame.h"
+#include "ui/widgets/WidgetKit.h"
 
 #include <array>
 
@@ -52,6 +53,9 @@ protected:
 
 private:
     void buildLayout();
+    // The radio groups with the codes the model keeps for them.
+    WidgetKit::RadioCodes codeRadios() const;
+    WidgetKit::RadioCodes childModeRadios() const;
     void buildChildRow(ChildRow& row, int index, QWidget* parent, class QGridLayout* grid);
     QWidget* buildMonthly();
     void loadFromModel();

@@ -77,6 +77,22 @@ ItemList itemList(QWidget* parent, const QString& header, const QString& hint) {
                    QStringLiteral("Редактировать источник выплат"))};
 }
 
+void checkRadioOf(const RadioCodes& radios, int code) {
+    for (const auto& [at, radio] : radios)
+        if (at == code) {
+            radio->setChecked(true);
+            return;
+        }
+    radios.back().second->setChecked(true);
+}
+
+int codeOfRadio(const RadioCodes& radios) {
+    for (const auto& [code, radio] : radios)
+        if (radio->isChecked())
+            return code;
+    return radios.back().first;
+}
+
 } // namespace WidgetKit
 
 namespace DeductKit {

@@ -7,6 +7,7 @@
 
 #include <QLabel>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QString>
 #include <QStringList>
 #include <QToolButton>
@@ -17,6 +18,7 @@
 #include <optional>
 #include <tuple>
 #include <utility>
+#include <vector>
 
 namespace WidgetKit {
 
@@ -45,6 +47,12 @@ inline QWidget* fieldAt(int position, std::initializer_list<std::pair<int, QWidg
             return field;
     return nullptr;
 }
+
+// Radio buttons and the codes they stand for, the fallback last: it is checked
+// for a code none stands for, and its code is the answer when none is checked.
+using RadioCodes = std::vector<std::pair<int, QRadioButton*>>;
+void checkRadioOf(const RadioCodes& radios, int code);
+int codeOfRadio(const RadioCodes& radios);
 
 } // namespace WidgetKit
 
