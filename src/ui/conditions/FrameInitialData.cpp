@@ -4,6 +4,7 @@
 #include "ui/PageCheck.h"
 #include "ui/pickers/DirectoryPickers.h"
 #include "ui/widgets/MaskedEdit.h"
+#include "ui/widgets/WidgetKit.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -431,28 +432,12 @@ void TfrInitialData::StoreToModel() {
 }
 
 void TfrInitialData::FocusField(int position) {
-    switch (position) {
-    case 1:
-        if (bnInspection->isEnabled()) {
-            bnInspection->setFocus();
-            pickInspection();
-        } else {
-            meInspection->setFocus();
-        }
-        break;
-    case 2:
-        meSupposeIncome->setFocus();
-        break;
-    case 3:
-        meFIO->setFocus();
-        break;
-    case 4:
-        meOsn->setFocus();
-        break;
-    case 5:
-        meUL->setFocus();
-        break;
-    default:
-        break;
+    if (position == 1 && bnInspection->isEnabled()) {
+        bnInspection->setFocus();
+        pickInspection();
+        return;
     }
+    if (QWidget* field = WidgetKit::fieldAt(
+            position, {{1, meInspection}, {2, meSupposeIncome}, {3, meFIO}, {4, meOsn}, {5, meUL}}))
+        field->setFocus();
 }

@@ -4,6 +4,7 @@
 #include "ui/PageCheck.h"
 #include "ui/pickers/CodeTablePickers.h"
 #include "ui/widgets/MaskedEdit.h"
+#include "ui/widgets/WidgetKit.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -161,24 +162,22 @@ void TfrPersonAddress::StoreToModel() {
 }
 
 void TfrPersonAddress::FocusField(int position) {
-    switch (position) {
-    case 2:
+    if (position == 2) {
         bnRegion->setFocus();
         pickRegion();
-        break;
-    case 4:
-        meOKATO->setFocus();
-        break;
-    case 5:
-        meArea->setFocus();
-        break;
-    default:
-        // The fields only the check of the texts and codes names.
-        if (position >= 6 && position <= 14) {
-            QWidget* const fields[] = {mePostIndex, meDistrict, meCity,      meStreet, meHouse,
-                                       meBuilding,  meFlat,     meHomePhone, meAdr};
-            fields[position - 6]->setFocus();
-        }
-        break;
+        return;
     }
+    // From 6 on, the fields only the check of the texts and codes names.
+    if (QWidget* field = WidgetKit::fieldAt(position, {{4, meOKATO},
+                                                       {5, meArea},
+                                                       {6, mePostIndex},
+                                                       {7, meDistrict},
+                                                       {8, meCity},
+                                                       {9, meStreet},
+                                                       {10, meHouse},
+                                                       {11, meBuilding},
+                                                       {12, meFlat},
+                                                       {13, meHomePhone},
+                                                       {14, meAdr}}))
+        field->setFocus();
 }

@@ -6,6 +6,7 @@
 #include "ui/pickers/DirectoryPickers.h"
 #include "ui/widgets/DateEdit.h"
 #include "ui/widgets/MaskedEdit.h"
+#include "ui/widgets/WidgetKit.h"
 
 #include <QButtonGroup>
 #include <QGridLayout>
@@ -316,56 +317,28 @@ void TfrPersonNaim::reveal(QWidget* field) {
 }
 
 void TfrPersonNaim::FocusField(int position) {
-    QWidget* field = nullptr;
-    switch (position) {
-    case 1:
-        field = meSurName;
-        break;
-    case 2:
-        field = meName;
-        break;
-    case 3:
-        field = mePatronymic;
-        break;
-    case 4:
-        field = meINN;
-        break;
-    case 5:
+    if (position == 5) {
         reveal(bnDocType);
         bnDocType->setFocus();
         pickDocKind();
         return;
-    case 6:
-        field = meSerial;
-        break;
-    case 7:
-        field = dtRegDate;
-        break;
-    case 8:
-        field = meKem;
-        break;
-    case 9:
-        field = meMesto;
-        break;
-    case 10:
-        field = meOKATO;
-        break;
-    // The fields only the check of the texts and codes names.
-    case 11:
-        field = meHomePhone;
-        break;
-    case 12:
-        field = meCitizenship;
-        break;
-    case 13:
-        field = meKodGrazhd;
-        break;
-    case 14:
-        field = dtBirthDate;
-        break;
-    default:
-        return;
     }
+    // From 11 on, the fields only the check of the texts and codes names.
+    QWidget* field = WidgetKit::fieldAt(position, {{1, meSurName},
+                                                   {2, meName},
+                                                   {3, mePatronymic},
+                                                   {4, meINN},
+                                                   {6, meSerial},
+                                                   {7, dtRegDate},
+                                                   {8, meKem},
+                                                   {9, meMesto},
+                                                   {10, meOKATO},
+                                                   {11, meHomePhone},
+                                                   {12, meCitizenship},
+                                                   {13, meKodGrazhd},
+                                                   {14, dtBirthDate}});
+    if (!field)
+        return;
     reveal(field);
     field->setFocus();
 }

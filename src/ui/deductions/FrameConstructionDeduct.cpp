@@ -455,53 +455,37 @@ void TfrConstructionDeduct::StoreToModel() {
 
 // Asked on the record just stored, the pensioner mark with it.
 void TfrConstructionDeduct::FocusField(int position) {
-    QWidget* target = nullptr;
-    switch (position) {
-    case 1:
-        target = cbObjectNaim;
-        break;
-    case 2:
-        target = mePostIndex;
-        break;
-    case 4:
-        target = dtpRegRightDate;
-        break;
-    case 5:
-        target = meBeginningUsePrivilegeDate;
-        break;
-    case 10:
-        target = cbVidSob;
-        break;
-    case 11:
-        target = cbPrizNal;
-        break;
-    case 12:
-        target = bnRegion;
-        break;
-    case 6:
-        target = meTransferringChargeSum;
-        break;
-    case 7:
-        target = meTransferringCreditSum;
-        break;
-    case 8:
-        target = mePostYears;
-        break;
-    case 9:
-        target = mePostYearsIp;
-        break;
-    default: {
-        // The fields only the check of the texts, amounts and dates names.
-        QWidget* const more[] = {meDistrict, meCity,          meArea,     meStreet,      meHouse,
-                                 meBuilding, meFlat,          meObsch,    mePostYearsNA, meVychNA,
-                                 meobschip,  mePostYearsIpNA, meVychIpNA, dtpRegZemDate, dtpBayDate,
-                                 dtpAppDate, meDol1};
-        if (position < 13 || position >= 13 + int(std::size(more)))
-            return;
-        target = more[position - 13];
-        break;
-    }
-    }
+    // From 13 on, the fields only the check of the texts, amounts and dates names.
+    QWidget* target = WidgetKit::fieldAt(position, {{1, cbObjectNaim},
+                                                    {2, mePostIndex},
+                                                    {4, dtpRegRightDate},
+                                                    {5, meBeginningUsePrivilegeDate},
+                                                    {6, meTransferringChargeSum},
+                                                    {7, meTransferringCreditSum},
+                                                    {8, mePostYears},
+                                                    {9, mePostYearsIp},
+                                                    {10, cbVidSob},
+                                                    {11, cbPrizNal},
+                                                    {12, bnRegion},
+                                                    {13, meDistrict},
+                                                    {14, meCity},
+                                                    {15, meArea},
+                                                    {16, meStreet},
+                                                    {17, meHouse},
+                                                    {18, meBuilding},
+                                                    {19, meFlat},
+                                                    {20, meObsch},
+                                                    {21, mePostYearsNA},
+                                                    {22, meVychNA},
+                                                    {23, meobschip},
+                                                    {24, mePostYearsIpNA},
+                                                    {25, meVychIpNA},
+                                                    {26, dtpRegZemDate},
+                                                    {27, dtpBayDate},
+                                                    {28, dtpAppDate},
+                                                    {29, meDol1}});
+    if (!target)
+        return;
     const bool amounts = (position >= 6 && position <= 9) || (position >= 20 && position <= 25);
     showPane(amounts ? 1 : 0);
     target->setFocus();
