@@ -47,17 +47,14 @@ QLabel* spokenCaption(QWidget* parent, const QString& text, QWidget* buddy) {
 }
 
 QPushButton* button(QWidget* parent, const char* name, const QString& text, const QString& hint) {
-    auto* b = new QPushButton(text, parent);
-    b->setObjectName(QString::fromLatin1(name));
+    auto* b = named<QPushButton>(name, text, parent);
     b->setToolTip(hint);
     return b;
 }
 
 TMaskedEdit* edit(QWidget* parent, const char* name, TEditTypeControlEnum type, int whole,
                   int fraction) {
-    auto* e = new TMaskedEdit(type, whole, fraction, parent);
-    e->setObjectName(QString::fromLatin1(name));
-    return e;
+    return named<TMaskedEdit>(name, type, whole, fraction, parent);
 }
 
 ItemList itemList(QWidget* parent, const QString& header, const QString& hint) {
@@ -99,8 +96,7 @@ namespace DeductKit {
 
 QToolButton* listButton(QWidget* parent, const char* name, const QString& text,
                         const QString& hint) {
-    auto* b = new QToolButton(parent);
-    b->setObjectName(QString::fromLatin1(name));
+    auto* b = WidgetKit::named<QToolButton>(name, parent);
     b->setText(text);
     b->setToolTip(hint);
     b->setAccessibleDescription(hint);
@@ -119,8 +115,7 @@ QPushButton* button(const QString& text, const char* name, QWidget* parent) {
 }
 
 QLabel* codePanel(const char* name, QWidget* parent) {
-    auto* p = new QLabel(parent);
-    p->setObjectName(QString::fromLatin1(name));
+    auto* p = WidgetKit::named<QLabel>(name, parent);
     p->setFrameShape(QFrame::StyledPanel);
     p->setFrameShadow(QFrame::Sunken);
     p->setMinimumWidth(60);
@@ -143,8 +138,7 @@ TMaskedEdit* display(const char* name, QWidget* parent) {
 
 QTreeWidget* list(const char* name, const QStringList& headers, const QString& accessibleName,
                   const QString& hint, QWidget* parent) {
-    auto* l = new QTreeWidget(parent);
-    l->setObjectName(QString::fromLatin1(name));
+    auto* l = WidgetKit::named<QTreeWidget>(name, parent);
     l->setHeaderLabels(headers);
     l->setRootIsDecorated(false);
     l->setUniformRowHeights(true);

@@ -22,6 +22,13 @@
 
 namespace WidgetKit {
 
+// A widget made with its object name, the name tests and settings find it by.
+template <class W, class... Args> W* named(const char* name, Args&&... args) {
+    auto* w = new W(std::forward<Args>(args)...);
+    w->setObjectName(QString::fromLatin1(name));
+    return w;
+}
+
 // A caption that is its field's buddy: the Alt key goes to the field and a
 // screen reader names the field by it.
 QLabel* caption(QWidget* parent, const QString& text, QWidget* buddy);
