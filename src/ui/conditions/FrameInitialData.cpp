@@ -17,21 +17,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-namespace {
-
-QRadioButton* radio(QWidget* parent, const char* name, const QString& text) {
-    auto* r = new QRadioButton(text, parent);
-    r->setObjectName(QString::fromLatin1(name));
-    return r;
-}
-
-TMaskedEdit* edit(QWidget* parent, const char* name, TEditTypeControlEnum type, int length) {
-    auto* e = new TMaskedEdit(type, length, 0, parent);
-    e->setObjectName(QString::fromLatin1(name));
-    return e;
-}
-
-} // namespace
+using WidgetKit::edit;
+using WidgetKit::radio;
 
 TfrInitialData::TfrInitialData(TPageHost& host, QWidget* parent)
     : TSectionPage(host, parent, FieldArea::Conditions, CheckConditions) {

@@ -13,13 +13,7 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-namespace {
-TMaskedEdit* edit(QWidget* parent, const char* name, TEditTypeControlEnum type, int length) {
-    auto* e = new TMaskedEdit(type, length, 0, parent);
-    e->setObjectName(QString::fromLatin1(name));
-    return e;
-}
-} // namespace
+using WidgetKit::edit;
 
 TfrPersonAddress::TfrPersonAddress(TPageHost& host, QWidget* parent)
     : TSectionPage(host, parent, FieldArea::DeclarantAddress, [](const mTDeclaration& d) {

@@ -81,13 +81,9 @@ std::optional<TDocumentMaskEnum> SeriesShapeOnPicking(int docKind) {
     }
 }
 
-namespace {
+using WidgetKit::edit;
 
-TMaskedEdit* edit(QWidget* parent, const char* name, TEditTypeControlEnum type, int length) {
-    auto* e = new TMaskedEdit(type, length, 0, parent);
-    e->setObjectName(QString::fromLatin1(name));
-    return e;
-}
+namespace {
 
 TDateEdit* dateField(QWidget* parent, const char* name) {
     auto* d = new TDateEdit(parent);

@@ -15,6 +15,8 @@
 #include <QSpinBox>
 #include <QVBoxLayout>
 
+using WidgetKit::radio;
+
 namespace {
 
 const char* const kMonthKeys[12] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
@@ -37,12 +39,6 @@ const RowText kRows[3] = {
     {"2", u"Число детей инвалидов не изменялось и составило",
      u"Количество детей инвалидов I и II групп в этом месяце", 99, 2},
 };
-
-QRadioButton* radio(QWidget* parent, const char* name, const QString& text) {
-    auto* r = new QRadioButton(text, parent);
-    r->setObjectName(QString::fromLatin1(name));
-    return r;
-}
 
 // The three children rows of the record, in the order of the screen.
 struct RowModel {

@@ -40,6 +40,9 @@ QPushButton* button(QWidget* parent, const char* name, const QString& text,
                     const QString& hint = QString());
 TMaskedEdit* edit(QWidget* parent, const char* name, TEditTypeControlEnum type, int whole,
                   int fraction = 0);
+inline QRadioButton* radio(QWidget* parent, const char* name, const QString& text) {
+    return named<QRadioButton>(name, text, parent);
+}
 
 // A one-column list of the page's items, with the three buttons that keep it:
 // the list, add, delete, edit.
