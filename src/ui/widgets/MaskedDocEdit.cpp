@@ -2,6 +2,8 @@
 
 #include "model/RomanNumerals.h"
 
+#include <utility>
+
 using namespace FieldChars;
 
 namespace {
@@ -16,20 +18,12 @@ bool isLatinRomanSmall(QChar c) {
 
 // The typing aids of the series: "1", "Л", "С", "У", "Х" stand for I, L, C, V, X.
 QChar seriesLetter(QChar c) {
-    switch (c.unicode()) {
-    case u'1':
-        return QLatin1Char('I');
-    case u'Л':
-        return QLatin1Char('L');
-    case u'С':
-        return QLatin1Char('C');
-    case u'У':
-        return QLatin1Char('V');
-    case u'Х':
-        return QLatin1Char('X');
-    default:
-        return c;
-    }
+    static constexpr std::pair<char16_t, char> kAids[] = {
+        {u'1', 'I'}, {u'Л', 'L'}, {u'С', 'C'}, {u'У', 'V'}, {u'Х', 'X'}};
+    for (const auto& [typed, letter] : kAids)
+        if (c == QChar(typed))
+            return QLatin1Char(letter);
+    return c;
 }
 
 bool seriesFits(QStringView series) {
