@@ -44,11 +44,9 @@ void TfrInitialData::buildLayout() {
     meInspection = edit(gbCommon, "meInspection", edtDigital, 4);
     meInspection->setReadOnly(true);
     meInspection->setFixedWidth(60);
-    bnInspection = new QPushButton(QStringLiteral("..."), gbCommon);
-    bnInspection->setObjectName(QStringLiteral("bnInspection"));
-    bnInspection->setFixedWidth(30);
-    bnInspection->setAccessibleName(QStringLiteral("Выбрать инспекцию из справочника"));
-    bnInspection->setToolTip(bnInspection->accessibleName());
+    bnInspection = WidgetKit::pickerButton(gbCommon, "bnInspection",
+                                           QStringLiteral("Выбрать инспекцию из справочника"));
+    bnInspection->setAccessibleName(bnInspection->toolTip());
     meNumVer = edit(gbCommon, "meNumVer", edtDigital, 3);
     meNumVer->setFixedWidth(60);
     updCorrUp = new QToolButton(gbCommon);

@@ -37,10 +37,8 @@ void TfrPersonAddress::buildLayout() {
     pnlRegion->setFrameShape(QFrame::StyledPanel);
     pnlRegion->setFrameShadow(QFrame::Sunken);
     pnlRegion->setMinimumHeight(24);
-    bnRegion = new QPushButton(QStringLiteral("..."), gbAddress);
-    bnRegion->setObjectName(QStringLiteral("bnRegion"));
-    bnRegion->setFixedWidth(30);
-    bnRegion->setToolTip(QStringLiteral("Выбрать регион из справочника"));
+    bnRegion = WidgetKit::pickerButton(gbAddress, "bnRegion",
+                                       QStringLiteral("Выбрать регион из справочника"));
     // The region is shown in a panel; its caption leads to the button that picks it.
     bnRegion->setAccessibleName(QStringLiteral("Регион"));
     meDistrict = edit(gbAddress, "meDistrict", edtNone, 40);

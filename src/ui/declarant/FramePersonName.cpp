@@ -141,10 +141,8 @@ void TfrPersonNaim::buildLayout() {
     pnlDocType->setFrameShadow(QFrame::Sunken);
     pnlDocType->setWordWrap(true);
     pnlDocType->setMinimumHeight(24);
-    bnDocType = new QPushButton(QStringLiteral("..."), gbDocument);
-    bnDocType->setObjectName(QStringLiteral("bnDocType"));
-    bnDocType->setFixedWidth(30);
-    bnDocType->setToolTip(QStringLiteral("Выбрать вид документа из справочника"));
+    bnDocType = WidgetKit::pickerButton(gbDocument, "bnDocType",
+                                        QStringLiteral("Выбрать вид документа из справочника"));
     meSerial = new TMaskedDocEdit(gbDocument);
     meSerial->setObjectName(QStringLiteral("meSerial"));
     dtRegDate = dateField(gbDocument, "dtRegDate");
@@ -181,11 +179,9 @@ void TfrPersonNaim::buildLayout() {
     meCitizenship = edit(gbCitizenship, "meCitizenship", edtNone, 0);
     meCitizenship->setReadOnly(true);
     meCitizenship->setAccessibleName(QStringLiteral("Наименование страны"));
-    bnGrazhd = new QPushButton(QStringLiteral("..."), gbCitizenship);
-    bnGrazhd->setObjectName(QStringLiteral("bnGrazhd"));
-    bnGrazhd->setFixedWidth(30);
-    bnGrazhd->setAccessibleName(QStringLiteral("Выбрать страну из справочника"));
-    bnGrazhd->setToolTip(bnGrazhd->accessibleName());
+    bnGrazhd = WidgetKit::pickerButton(gbCitizenship, "bnGrazhd",
+                                       QStringLiteral("Выбрать страну из справочника"));
+    bnGrazhd->setAccessibleName(bnGrazhd->toolTip());
     auto* cit = new QGridLayout(gbCitizenship);
     cit->addWidget(rbGr, 0, 0);
     cit->addWidget(rbBomzh, 0, 1, 1, 3);

@@ -131,8 +131,7 @@ QWidget* TfrConstructionDeduct::buildObjectPane() {
     pnlRegion->setFrameShape(QFrame::StyledPanel);
     pnlRegion->setFrameShadow(QFrame::Sunken);
     pnlRegion->setMinimumWidth(40);
-    bnRegion = DeductKit::button(pane, "bnRegion", QStringLiteral("..."));
-    bnRegion->setFixedWidth(30);
+    bnRegion = WidgetKit::pickerButton(pane, "bnRegion", QString());
     bnRegion->setAccessibleName(QStringLiteral("Выбрать код субъекта РФ"));
     meDistrict = DeductKit::edit(pane, "meDistrict", edtNone, 40);
     meCity = DeductKit::edit(pane, "meCity", edtNone, 40);

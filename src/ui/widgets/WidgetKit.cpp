@@ -57,6 +57,12 @@ TMaskedEdit* edit(QWidget* parent, const char* name, TEditTypeControlEnum type, 
     return named<TMaskedEdit>(name, type, whole, fraction, parent);
 }
 
+QPushButton* pickerButton(QWidget* parent, const char* name, const QString& hint) {
+    QPushButton* b = button(parent, name, QStringLiteral("..."), hint);
+    b->setFixedWidth(30);
+    return b;
+}
+
 ItemList itemList(QWidget* parent, const QString& header, const QString& hint) {
     auto* list = new QTreeWidget(parent);
     list->setObjectName(QStringLiteral("lvSourseIncomeInfo"));
@@ -123,9 +129,9 @@ QLabel* codePanel(const char* name, QWidget* parent) {
 }
 
 QPushButton* pickButton(const char* name, const QString& spokenAs, QWidget* parent) {
-    QPushButton* b = button(QStringLiteral("..."), name, parent);
-    b->setFixedWidth(30);
-    b->setToolTip(QStringLiteral("Выбрать код из справочника"));
+    QPushButton* b =
+        WidgetKit::pickerButton(parent, name, QStringLiteral("Выбрать код из справочника"));
+    b->setAutoDefault(false);
     b->setAccessibleName(spokenAs);
     return b;
 }

@@ -40,6 +40,8 @@ QPushButton* button(QWidget* parent, const char* name, const QString& text,
                     const QString& hint = QString());
 TMaskedEdit* edit(QWidget* parent, const char* name, TEditTypeControlEnum type, int whole,
                   int fraction = 0);
+// The "..." beside a field that picks its value from a directory.
+QPushButton* pickerButton(QWidget* parent, const char* name, const QString& hint);
 inline QRadioButton* radio(QWidget* parent, const char* name, const QString& text) {
     return named<QRadioButton>(name, text, parent);
 }
