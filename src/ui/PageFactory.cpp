@@ -1,48 +1,66 @@
 #include "PageFactory.h"
 
 #include "business/FrameBusinessNew.h"
+#include "checks/CheckAsk.h"
 #include "currency/FrameCurrency.h"
 #include "deductions/FrameDeductData.h"
 #include "income/RussianIncome.h"
 #include "ui/conditions/FrameInitialData.h"
 #include "ui/declarant/FramePersonData.h"
 
+namespace {
+
+struct PageTexts {
+    const char16_t* caption;
+    const char16_t* hint;
+};
+
+// In the order of TPageId.
+constexpr PageTexts kPageTexts[kPageCount] = {
+    {u"Задание условий", u"Выбор режима ввода"},
+    {u"Сведения о декларанте", u"Персональные данные налогоплательщика"},
+    {u"Доходы, полученные в РФ",
+     u"Доходы, полученные от налоговых агентов или иных источников, в т.ч. физлиц"},
+    {u"Доходы за пределами РФ", u"Доходы, полученные в иностранной валюте"},
+    {u"Предприниматели", u"Доходы, полученные от проедпринимательской деятельности без "
+                         u"образования юридического лица и частной практики"},
+    {u"Вычеты", u"Стандартные, социальные и имущественный налоговые вычеты"},
+};
+
+} // namespace
+
 QString PageCaption(TPageId page) {
-    switch (page) {
-    case TPageId::InitialData:
-        return QStringLiteral("Задание условий");
-    case TPageId::PersonInfo:
-        return QStringLiteral("Сведения о декларанте");
-    case TPageId::RussianIncome:
-        return QStringLiteral("Доходы, полученные в РФ");
-    case TPageId::ForeignIncome:
-        return QStringLiteral("Доходы за пределами РФ");
-    case TPageId::Business:
-        return QStringLiteral("Предприниматели");
-    case TPageId::Deduction:
-        return QStringLiteral("Вычеты");
-    }
-    return QString();
+    return QString::fromUtf16(kPageTexts[int(page)].caption);
 }
 
 QString PageHint(TPageId page) {
-    switch (page) {
-    case TPageId::InitialData:
-        return QStringLiteral("Выбор режима ввода");
-    case TPageId::PersonInfo:
-        return QStringLiteral("Персональные данные налогоплательщика");
-    case TPageId::RussianIncome:
-        return QStringLiteral("Доходы, полученные от налоговых агентов или иных источников, в т.ч. "
-                              "физлиц");
-    case TPageId::ForeignIncome:
-        return QStringLiteral("Доходы, полученные в иностранной валюте");
-    case TPageId::Business:
-        return QStringLiteral("Доходы, полученные от проедпринимательской деятельности без "
-                              "образования юридического лица и частной практики");
-    case TPageId::Deduction:
-        return QStringLiteral("Стандартные, социальные и имущественный налоговые вычеты");
+    return QString::fromUtf16(kPageTexts[int(page)].hint);
+}
+
+std::optional<TPageId> FindingPage(int pageCode) {
+    switch (pageCode) {
+    case CheckPage::kConditions:
+        return TPageId::InitialData;
+    case CheckPage::kDeclarantName:
+    case CheckPage::kDeclarantAddress:
+        return TPageId::PersonInfo;
+    case CheckPage::kThirteen:
+    case CheckPage::kDividends:
+    case CheckPage::kThirtyFive:
+    case CheckPage::kThirteenNr:
+        return TPageId::RussianIncome;
+    case CheckPage::kCurrency:
+        return TPageId::ForeignIncome;
+    case CheckPage::kBusiness:
+        return TPageId::Business;
+    case CheckPage::kStandard:
+    case CheckPage::kSocial:
+    case CheckPage::kSecurities:
+    case CheckPage::kProperty:
+        return TPageId::Deduction;
+    default:
+        return std::nullopt;
     }
-    return QString();
 }
 
 TThinkingFrame* CreatePage(TPageId page, TPageHost& host, QWidget* parent) {

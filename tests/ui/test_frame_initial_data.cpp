@@ -146,6 +146,33 @@ private slots:
         QCOMPARE(f.declaration().taxpayerKind, quint8(3));
     }
 
+    // The taxpayer kind and the signer come back as stored; a code no button
+    // stands for (a damaged file) shows and keeps the last button's.
+    void kindCodesComeBack_data() {
+        QTest::addColumn<int>("taxpayer");
+        QTest::addColumn<int>("signer");
+        QTest::addColumn<int>("taxpayerKept");
+        QTest::addColumn<int>("signerKept");
+        QTest::newRow("entrepreneur in person") << 0 << 0 << 0 << 0;
+        QTest::newRow("farm head by a person") << 1 << 1 << 1 << 1;
+        QTest::newRow("notary by an organisation") << 2 << 2 << 2 << 2;
+        QTest::newRow("lawyer") << 3 << 0 << 3 << 0;
+        QTest::newRow("unknown codes") << 4 << 7 << 5 << 0;
+    }
+    void kindCodesComeBack() {
+        QFETCH(int, taxpayer);
+        QFETCH(int, signer);
+        Program p;
+        const QString file = writeDocument(p.folder.file("kinds.dc1"), [&](mTDeclaration& d) {
+            d.taxpayerKind = quint8(taxpayer);
+            d.signerKind = quint8(signer);
+        });
+        TFormMain& f = p.start({file});
+        p.conditions()->StoreToModel();
+        QTEST(int(f.declaration().taxpayerKind), "taxpayerKept");
+        QTEST(int(f.declaration().signerKind), "signerKept");
+    }
+
     void nonResidentUnticksTheCurrency() {
         Program p;
         const QString file = writeDocument(p.folder.file("cur.dc1"), [](mTDeclaration& d) {

@@ -4,6 +4,7 @@
 #include "ui/PageCheck.h"
 #include "ui/pickers/DirectoryPickers.h"
 #include "ui/widgets/MaskedEdit.h"
+#include "ui/widgets/WidgetKit.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -16,23 +17,11 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-namespace {
+using WidgetKit::edit;
+using WidgetKit::radio;
 
-QRadioButton* radio(QWidget* parent, const char* name, const QString& text) {
-    auto* r = new QRadioButton(text, parent);
-    r->setObjectName(QString::fromLatin1(name));
-    return r;
-}
-
-TMaskedEdit* edit(QWidget* parent, const char* name, TEditTypeControlEnum type, int length) {
-    auto* e = new TMaskedEdit(type, length, 0, parent);
-    e->setObjectName(QString::fromLatin1(name));
-    return e;
-}
-
-} // namespace
-
-TfrInitialData::TfrInitialData(TPageHost& host, QWidget* parent) : TThinkingFrame(host, parent) {
+TfrInitialData::TfrInitialData(TPageHost& host, QWidget* parent)
+    : TSectionPage(host, parent, FieldArea::Conditions, CheckConditions) {
     buildLayout();
     TPageBuilding building(host);
     loadFromModel();
@@ -55,11 +44,9 @@ void TfrInitialData::buildLayout() {
     meInspection = edit(gbCommon, "meInspection", edtDigital, 4);
     meInspection->setReadOnly(true);
     meInspection->setFixedWidth(60);
-    bnInspection = new QPushButton(QStringLiteral("..."), gbCommon);
-    bnInspection->setObjectName(QStringLiteral("bnInspection"));
-    bnInspection->setFixedWidth(30);
-    bnInspection->setAccessibleName(QStringLiteral("Выбрать инспекцию из справочника"));
-    bnInspection->setToolTip(bnInspection->accessibleName());
+    bnInspection = WidgetKit::pickerButton(gbCommon, "bnInspection",
+                                           QStringLiteral("Выбрать инспекцию из справочника"));
+    bnInspection->setAccessibleName(bnInspection->toolTip());
     meNumVer = edit(gbCommon, "meNumVer", edtDigital, 3);
     meNumVer->setFixedWidth(60);
     updCorrUp = new QToolButton(gbCommon);
@@ -239,23 +226,7 @@ void TfrInitialData::loadFromModel() {
     meUL->loadText(d.representativeOrgName);
     bnInspection->setEnabled(host().inspectionPickerReady());
 
-    switch (d.taxpayerKind) {
-    case 0:
-        rbPredp->setChecked(true);
-        break;
-    case 1:
-        rbFermer->setChecked(true);
-        break;
-    case 2:
-        rbNotarius->setChecked(true);
-        break;
-    case 3:
-        rbAdvokat->setChecked(true);
-        break;
-    default:
-        rbFLProch->setChecked(true);
-        break;
-    }
+    WidgetKit::checkRadioOf(taxpayerRadios(), d.taxpayerKind);
     // Ticking a box from the model runs its rule as a click would; a box left
     // unticked runs nothing (and so keeps the expected income).
     const quint8 flags = d.incomeFlags();
@@ -272,15 +243,12 @@ void TfrInitialData::loadFromModel() {
             (this->*rule)();
         }
     }
-    (d.formKind == 1 ? rbNeRez : d.formKind == 2 ? rb4ndfl : rbSimple)->setChecked(true);
+    WidgetKit::checkRadioOf(formRadios(), d.formKind);
     formKindChosen();
     // Shown only after the rules: unticking a box the form does not allow
     // clears the amount, and filling the page must not lose a stored figure.
     meSupposeIncome->loadText(d.expectedIncome.toString(TMaskedEdit::decimalSeparator()));
-    (d.signerKind == 1   ? rbGiveTrustFase
-     : d.signerKind == 2 ? rbGiveByMail
-                         : rbGiveSelf)
-        ->setChecked(true);
+    WidgetKit::checkRadioOf(signerRadios(), d.signerKind);
     signerChosen();
 }
 
@@ -406,17 +374,27 @@ void TfrInitialData::pickInspection(const QString& search) {
     contentChanged();
 }
 
+WidgetKit::RadioCodes TfrInitialData::formRadios() const {
+    return {{int(FormKind::NonResident), rbNeRez},
+            {int(FormKind::Ndfl4), rb4ndfl},
+            {int(FormKind::Resident), rbSimple}};
+}
+
+WidgetKit::RadioCodes TfrInitialData::signerRadios() const {
+    return {{1, rbGiveTrustFase}, {2, rbGiveByMail}, {0, rbGiveSelf}};
+}
+
+WidgetKit::RadioCodes TfrInitialData::taxpayerRadios() const {
+    return {{0, rbPredp}, {1, rbFermer}, {2, rbNotarius}, {3, rbAdvokat}, {5, rbFLProch}};
+}
+
 void TfrInitialData::StoreToModel() {
     mTDeclaration& d = declaration();
     d.inspectionCode = meInspection->text();
     d.signDate = signDate_;
-    d.signerKind = rbGiveTrustFase->isChecked() ? 1 : rbGiveByMail->isChecked() ? 2 : 0;
-    d.taxpayerKind = rbFermer->isChecked()     ? 1
-                     : rbPredp->isChecked()    ? 0
-                     : rbNotarius->isChecked() ? 2
-                     : rbAdvokat->isChecked()  ? 3
-                                               : 5;
-    d.formKind = rbNeRez->isChecked() ? 1 : rb4ndfl->isChecked() ? 2 : 0;
+    d.signerKind = quint8(WidgetKit::codeOfRadio(signerRadios()));
+    d.taxpayerKind = quint8(WidgetKit::codeOfRadio(taxpayerRadios()));
+    d.formKind = quint8(WidgetKit::codeOfRadio(formRadios()));
     quint8 flags = 0;
     if (chbIncomeInquiry->isChecked())
         flags |= mTDeclaration::kFlagAgents;
@@ -438,34 +416,13 @@ void TfrInitialData::StoreToModel() {
     d.attachmentSheets = attachmentSheets_;
 }
 
-int TfrInitialData::CheckPage() {
-    return TPageCheckRun(host().checkAsker(), FieldArea::Conditions)
-        .askEach(CheckConditions(declaration()));
-}
-
 void TfrInitialData::FocusField(int position) {
-    switch (position) {
-    case 1:
-        if (bnInspection->isEnabled()) {
-            bnInspection->setFocus();
-            pickInspection();
-        } else {
-            meInspection->setFocus();
-        }
-        break;
-    case 2:
-        meSupposeIncome->setFocus();
-        break;
-    case 3:
-        meFIO->setFocus();
-        break;
-    case 4:
-        meOsn->setFocus();
-        break;
-    case 5:
-        meUL->setFocus();
-        break;
-    default:
-        break;
+    if (position == 1 && bnInspection->isEnabled()) {
+        bnInspection->setFocus();
+        pickInspection();
+        return;
     }
+    if (QWidget* field = WidgetKit::fieldAt(
+            position, {{1, meInspection}, {2, meSupposeIncome}, {3, meFIO}, {4, meOsn}, {5, meUL}}))
+        field->setFocus();
 }

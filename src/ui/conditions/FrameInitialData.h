@@ -1,6 +1,7 @@
 #pragma once
 
-#include "ui/MyFrame.h"
+#include "ui/SectionPage.h"
+#include "ui/widgets/WidgetKit.h"
 
 class QCheckBox;
 class QLabel;
@@ -11,13 +12,12 @@ class TMaskedEdit;
 
 // "Задание условий": the form, the tax office, the correction number, the
 // taxpayer kind, the kinds of income and who signs.
-class TfrInitialData : public TThinkingFrame {
+class TfrInitialData : public TSectionPage {
     Q_OBJECT
 public:
     TfrInitialData(TPageHost& host, QWidget* parent);
 
     void StoreToModel() override;
-    int CheckPage() override;
     void FocusField(int position) override;
 
     QRadioButton* rbSimple;
@@ -55,6 +55,10 @@ protected:
 private:
     void buildLayout();
     void loadFromModel();
+    // The radio groups with the codes the declaration keeps for them.
+    WidgetKit::RadioCodes formRadios() const;
+    WidgetKit::RadioCodes signerRadios() const;
+    WidgetKit::RadioCodes taxpayerRadios() const;
     // The enabling rules, run on a click and when the page is filled.
     void formKindChosen();
     void incomeInquiryClicked();

@@ -4,6 +4,7 @@
 #include "ui/PageCheck.h"
 #include "ui/pickers/CodeTablePickers.h"
 #include "ui/widgets/MaskedEdit.h"
+#include "ui/widgets/WidgetKit.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -12,16 +13,12 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-namespace {
-TMaskedEdit* edit(QWidget* parent, const char* name, TEditTypeControlEnum type, int length) {
-    auto* e = new TMaskedEdit(type, length, 0, parent);
-    e->setObjectName(QString::fromLatin1(name));
-    return e;
-}
-} // namespace
+using WidgetKit::edit;
 
 TfrPersonAddress::TfrPersonAddress(TPageHost& host, QWidget* parent)
-    : TThinkingFrame(host, parent) {
+    : TSectionPage(host, parent, FieldArea::DeclarantAddress, [](const mTDeclaration& d) {
+          return CheckDeclarantAddress(d, CheckFor::Page);
+      }) {
     buildLayout();
     TPageBuilding building(host);
     loadFromModel();
@@ -40,10 +37,8 @@ void TfrPersonAddress::buildLayout() {
     pnlRegion->setFrameShape(QFrame::StyledPanel);
     pnlRegion->setFrameShadow(QFrame::Sunken);
     pnlRegion->setMinimumHeight(24);
-    bnRegion = new QPushButton(QStringLiteral("..."), gbAddress);
-    bnRegion->setObjectName(QStringLiteral("bnRegion"));
-    bnRegion->setFixedWidth(30);
-    bnRegion->setToolTip(QStringLiteral("Выбрать регион из справочника"));
+    bnRegion = WidgetKit::pickerButton(gbAddress, "bnRegion",
+                                       QStringLiteral("Выбрать регион из справочника"));
     // The region is shown in a panel; its caption leads to the button that picks it.
     bnRegion->setAccessibleName(QStringLiteral("Регион"));
     meDistrict = edit(gbAddress, "meDistrict", edtNone, 40);
@@ -128,7 +123,7 @@ void TfrPersonAddress::loadFromModel() {
     meOKATO->loadText(p.okato);
     meHomePhone->loadText(p.homePhone);
     meAdr->loadText(p.foreignAddress);
-    gbPhone->setVisible(d.formKind != 2);
+    gbPhone->setVisible(d.Form() != FormKind::Ndfl4);
 }
 
 void TfrPersonAddress::pickRegion() {
@@ -158,30 +153,23 @@ void TfrPersonAddress::StoreToModel() {
     p.foreignAddress = meAdr->text();
 }
 
-int TfrPersonAddress::CheckPage() {
-    return TPageCheckRun(host().checkAsker(), FieldArea::DeclarantAddress)
-        .askEach(CheckDeclarantAddress(declaration(), CheckFor::Page));
-}
-
 void TfrPersonAddress::FocusField(int position) {
-    switch (position) {
-    case 2:
+    if (position == 2) {
         bnRegion->setFocus();
         pickRegion();
-        break;
-    case 4:
-        meOKATO->setFocus();
-        break;
-    case 5:
-        meArea->setFocus();
-        break;
-    default:
-        // The fields only the check of the texts and codes names.
-        if (position >= 6 && position <= 14) {
-            QWidget* const fields[] = {mePostIndex, meDistrict, meCity,      meStreet, meHouse,
-                                       meBuilding,  meFlat,     meHomePhone, meAdr};
-            fields[position - 6]->setFocus();
-        }
-        break;
+        return;
     }
+    // From 6 on, the fields only the check of the texts and codes names.
+    if (QWidget* field = WidgetKit::fieldAt(position, {{4, meOKATO},
+                                                       {5, meArea},
+                                                       {6, mePostIndex},
+                                                       {7, meDistrict},
+                                                       {8, meCity},
+                                                       {9, meStreet},
+                                                       {10, meHouse},
+                                                       {11, meBuilding},
+                                                       {12, meFlat},
+                                                       {13, meHomePhone},
+                                                       {14, meAdr}}))
+        field->setFocus();
 }

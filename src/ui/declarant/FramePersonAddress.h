@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/MyFrame.h"
+#include "ui/SectionPage.h"
 
 class QGroupBox;
 class QLabel;
@@ -9,13 +9,12 @@ class QRadioButton;
 class TMaskedEdit;
 
 // The declarant's address in the country and abroad, and the contact telephone.
-class TfrPersonAddress : public TThinkingFrame {
+class TfrPersonAddress : public TSectionPage {
     Q_OBJECT
 public:
     TfrPersonAddress(TPageHost& host, QWidget* parent);
 
     void StoreToModel() override;
-    int CheckPage() override;
     void FocusField(int position) override;
 
     int regionCode() const { return regionCode_; }

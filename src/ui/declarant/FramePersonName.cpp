@@ -6,6 +6,7 @@
 #include "ui/pickers/DirectoryPickers.h"
 #include "ui/widgets/DateEdit.h"
 #include "ui/widgets/MaskedEdit.h"
+#include "ui/widgets/WidgetKit.h"
 
 #include <QButtonGroup>
 #include <QGridLayout>
@@ -80,13 +81,9 @@ std::optional<TDocumentMaskEnum> SeriesShapeOnPicking(int docKind) {
     }
 }
 
-namespace {
+using WidgetKit::edit;
 
-TMaskedEdit* edit(QWidget* parent, const char* name, TEditTypeControlEnum type, int length) {
-    auto* e = new TMaskedEdit(type, length, 0, parent);
-    e->setObjectName(QString::fromLatin1(name));
-    return e;
-}
+namespace {
 
 TDateEdit* dateField(QWidget* parent, const char* name) {
     auto* d = new TDateEdit(parent);
@@ -97,7 +94,9 @@ TDateEdit* dateField(QWidget* parent, const char* name) {
 
 } // namespace
 
-TfrPersonNaim::TfrPersonNaim(TPageHost& host, QWidget* parent) : TThinkingFrame(host, parent) {
+TfrPersonNaim::TfrPersonNaim(TPageHost& host, QWidget* parent)
+    : TSectionPage(host, parent, FieldArea::DeclarantName,
+                   [](const mTDeclaration& d) { return CheckDeclarantName(d, CheckFor::Page); }) {
     buildLayout();
     TPageBuilding building(host);
     loadFromModel();
@@ -142,10 +141,8 @@ void TfrPersonNaim::buildLayout() {
     pnlDocType->setFrameShadow(QFrame::Sunken);
     pnlDocType->setWordWrap(true);
     pnlDocType->setMinimumHeight(24);
-    bnDocType = new QPushButton(QStringLiteral("..."), gbDocument);
-    bnDocType->setObjectName(QStringLiteral("bnDocType"));
-    bnDocType->setFixedWidth(30);
-    bnDocType->setToolTip(QStringLiteral("Выбрать вид документа из справочника"));
+    bnDocType = WidgetKit::pickerButton(gbDocument, "bnDocType",
+                                        QStringLiteral("Выбрать вид документа из справочника"));
     meSerial = new TMaskedDocEdit(gbDocument);
     meSerial->setObjectName(QStringLiteral("meSerial"));
     dtRegDate = dateField(gbDocument, "dtRegDate");
@@ -182,11 +179,9 @@ void TfrPersonNaim::buildLayout() {
     meCitizenship = edit(gbCitizenship, "meCitizenship", edtNone, 0);
     meCitizenship->setReadOnly(true);
     meCitizenship->setAccessibleName(QStringLiteral("Наименование страны"));
-    bnGrazhd = new QPushButton(QStringLiteral("..."), gbCitizenship);
-    bnGrazhd->setObjectName(QStringLiteral("bnGrazhd"));
-    bnGrazhd->setFixedWidth(30);
-    bnGrazhd->setAccessibleName(QStringLiteral("Выбрать страну из справочника"));
-    bnGrazhd->setToolTip(bnGrazhd->accessibleName());
+    bnGrazhd = WidgetKit::pickerButton(gbCitizenship, "bnGrazhd",
+                                       QStringLiteral("Выбрать страну из справочника"));
+    bnGrazhd->setAccessibleName(bnGrazhd->toolTip());
     auto* cit = new QGridLayout(gbCitizenship);
     cit->addWidget(rbGr, 0, 0);
     cit->addWidget(rbBomzh, 0, 1, 1, 3);
@@ -243,7 +238,7 @@ void TfrPersonNaim::loadFromModel() {
 }
 
 void TfrPersonNaim::applyFormKind() {
-    const bool fourNdfl = declaration().formKind == 2;
+    const bool fourNdfl = declaration().Form() == FormKind::Ndfl4;
     gbDocument->setVisible(!fourNdfl);
     gbCitizenship->setVisible(!fourNdfl);
     for (QWidget* w : {static_cast<QWidget*>(lbMesto_), static_cast<QWidget*>(meMesto),
@@ -302,11 +297,6 @@ void TfrPersonNaim::StoreToModel() {
     p.citizenshipCode = meKodGrazhd->text();
 }
 
-int TfrPersonNaim::CheckPage() {
-    return TPageCheckRun(host().checkAsker(), FieldArea::DeclarantName)
-        .askEach(CheckDeclarantName(declaration(), CheckFor::Page));
-}
-
 void TfrPersonNaim::reveal(QWidget* field) {
     if (field->isVisibleTo(this))
         return;
@@ -319,56 +309,28 @@ void TfrPersonNaim::reveal(QWidget* field) {
 }
 
 void TfrPersonNaim::FocusField(int position) {
-    QWidget* field = nullptr;
-    switch (position) {
-    case 1:
-        field = meSurName;
-        break;
-    case 2:
-        field = meName;
-        break;
-    case 3:
-        field = mePatronymic;
-        break;
-    case 4:
-        field = meINN;
-        break;
-    case 5:
+    if (position == 5) {
         reveal(bnDocType);
         bnDocType->setFocus();
         pickDocKind();
         return;
-    case 6:
-        field = meSerial;
-        break;
-    case 7:
-        field = dtRegDate;
-        break;
-    case 8:
-        field = meKem;
-        break;
-    case 9:
-        field = meMesto;
-        break;
-    case 10:
-        field = meOKATO;
-        break;
-    // The fields only the check of the texts and codes names.
-    case 11:
-        field = meHomePhone;
-        break;
-    case 12:
-        field = meCitizenship;
-        break;
-    case 13:
-        field = meKodGrazhd;
-        break;
-    case 14:
-        field = dtBirthDate;
-        break;
-    default:
-        return;
     }
+    // From 11 on, the fields only the check of the texts and codes names.
+    QWidget* field = WidgetKit::fieldAt(position, {{1, meSurName},
+                                                   {2, meName},
+                                                   {3, mePatronymic},
+                                                   {4, meINN},
+                                                   {6, meSerial},
+                                                   {7, dtRegDate},
+                                                   {8, meKem},
+                                                   {9, meMesto},
+                                                   {10, meOKATO},
+                                                   {11, meHomePhone},
+                                                   {12, meCitizenship},
+                                                   {13, meKodGrazhd},
+                                                   {14, dtBirthDate}});
+    if (!field)
+        return;
     reveal(field);
     field->setFocus();
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/MyFrame.h"
+#include "ui/SectionPage.h"
 #include "ui/widgets/MaskedDocEdit.h"
 
 class QGroupBox;
@@ -16,13 +16,12 @@ std::optional<TDocumentMaskEnum> SeriesShapeOnCreation(int docKind);
 std::optional<TDocumentMaskEnum> SeriesShapeOnPicking(int docKind);
 
 // Name, INN, birth, identity document and citizenship of the declarant.
-class TfrPersonNaim : public TThinkingFrame {
+class TfrPersonNaim : public TSectionPage {
     Q_OBJECT
 public:
     TfrPersonNaim(TPageHost& host, QWidget* parent);
 
     void StoreToModel() override;
-    int CheckPage() override;
     void FocusField(int position) override;
 
     int docKind() const { return docKind_; }

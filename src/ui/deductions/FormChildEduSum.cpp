@@ -1,6 +1,6 @@
 #include "FormChildEduSum.h"
 
-#include "DeductKit.h"
+#include "ui/widgets/WidgetKit.h"
 
 #include <QHBoxLayout>
 #include <QVBoxLayout>

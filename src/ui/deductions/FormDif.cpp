@@ -1,6 +1,6 @@
 #include "FormDif.h"
 
-#include "DeductKit.h"
+#include "ui/widgets/WidgetKit.h"
 
 #include <QComboBox>
 #include <QGridLayout>

@@ -1,6 +1,5 @@
 #include "FormInputSoursePens.h"
 
-#include "DeductKit.h"
 #include "checks/EntryChecks.h"
 #include "checks/PrimaryCheck.h"
 #include "model/DeductionClasses.h"

@@ -1,7 +1,7 @@
 #include "FrameCB.h"
 
-#include "DeductKit.h"
 #include "model/DeclClasses.h"
+#include "ui/widgets/WidgetKit.h"
 
 #include <QGridLayout>
 #include <QGroupBox>

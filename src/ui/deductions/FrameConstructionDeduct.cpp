@@ -1,11 +1,11 @@
 #include "FrameConstructionDeduct.h"
 
-#include "DeductKit.h"
 #include "model/DeclClasses.h"
 #include "storage/DateTime.h"
 #include "ui/PageCheck.h"
 #include "ui/pickers/CodeTablePickers.h"
 #include "ui/widgets/DateEdit.h"
+#include "ui/widgets/WidgetKit.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -70,8 +70,8 @@ bool isDefault(const mTConstructionDeduct& p) {
 } // namespace
 
 TYearSpin::TYearSpin(QWidget* parent) : QSpinBox(parent) {
-    setRange(kFirstYear, 2011);
-    setValue(2011);
+    setRange(kFirstYear, kTaxYear);
+    setValue(kTaxYear);
 }
 
 QValidator::State TYearSpin::validate(QString& input, int&) const {
@@ -79,7 +79,9 @@ QValidator::State TYearSpin::validate(QString& input, int&) const {
 }
 
 TfrConstructionDeduct::TfrConstructionDeduct(TPageHost& host, QWidget* parent)
-    : TThinkingFrame(host, parent) {
+    : TSectionPage(host, parent, FieldArea::Property, [](const mTDeclaration& d) {
+          return CheckPropertyDeduction(d, CheckFor::Page);
+      }) {
     chbGrantingDeduct =
         new QCheckBox(QStringLiteral("Предоставить имущественный налоговый вычет"), this);
     chbGrantingDeduct->setObjectName(QStringLiteral("chbGrantingDeduct"));
@@ -129,8 +131,7 @@ QWidget* TfrConstructionDeduct::buildObjectPane() {
     pnlRegion->setFrameShape(QFrame::StyledPanel);
     pnlRegion->setFrameShadow(QFrame::Sunken);
     pnlRegion->setMinimumWidth(40);
-    bnRegion = DeductKit::button(pane, "bnRegion", QStringLiteral("..."));
-    bnRegion->setFixedWidth(30);
+    bnRegion = WidgetKit::pickerButton(pane, "bnRegion", QString());
     bnRegion->setAccessibleName(QStringLiteral("Выбрать код субъекта РФ"));
     meDistrict = DeductKit::edit(pane, "meDistrict", edtNone, 40);
     meCity = DeductKit::edit(pane, "meCity", edtNone, 40);
@@ -392,11 +393,11 @@ void TfrConstructionDeduct::applyRules() {
 
 void TfrConstructionDeduct::applyPensioner() {
     const bool pensioner = chbPensioner->isChecked();
-    const QDate last(pensioner ? 2014 : 2011, 12, 31);
+    const QDate last(pensioner ? 2014 : kTaxYear, 12, 31);
     for (TDateEdit* d : {dtpRegRightDate, dtpBayDate, dtpRegZemDate})
         d->setMaximumDate(last);
-    dtpAppDate->setMaximumDate(QDate(pensioner ? 2015 : 2011, 12, 31));
-    meBeginningUsePrivilegeDate->setMaximum(pensioner ? 2014 : 2011);
+    dtpAppDate->setMaximumDate(QDate(pensioner ? 2015 : kTaxYear, 12, 31));
+    meBeginningUsePrivilegeDate->setMaximum(pensioner ? 2014 : kTaxYear);
 }
 
 void TfrConstructionDeduct::pickRegion() {
@@ -452,59 +453,38 @@ void TfrConstructionDeduct::StoreToModel() {
 }
 
 // Asked on the record just stored, the pensioner mark with it.
-int TfrConstructionDeduct::CheckPage() {
-    return TPageCheckRun(host().checkAsker(), FieldArea::Property)
-        .askEach(CheckPropertyDeduction(declaration(), CheckFor::Page));
-}
-
 void TfrConstructionDeduct::FocusField(int position) {
-    QWidget* target = nullptr;
-    switch (position) {
-    case 1:
-        target = cbObjectNaim;
-        break;
-    case 2:
-        target = mePostIndex;
-        break;
-    case 4:
-        target = dtpRegRightDate;
-        break;
-    case 5:
-        target = meBeginningUsePrivilegeDate;
-        break;
-    case 10:
-        target = cbVidSob;
-        break;
-    case 11:
-        target = cbPrizNal;
-        break;
-    case 12:
-        target = bnRegion;
-        break;
-    case 6:
-        target = meTransferringChargeSum;
-        break;
-    case 7:
-        target = meTransferringCreditSum;
-        break;
-    case 8:
-        target = mePostYears;
-        break;
-    case 9:
-        target = mePostYearsIp;
-        break;
-    default: {
-        // The fields only the check of the texts, amounts and dates names.
-        QWidget* const more[] = {meDistrict, meCity,          meArea,     meStreet,      meHouse,
-                                 meBuilding, meFlat,          meObsch,    mePostYearsNA, meVychNA,
-                                 meobschip,  mePostYearsIpNA, meVychIpNA, dtpRegZemDate, dtpBayDate,
-                                 dtpAppDate, meDol1};
-        if (position < 13 || position >= 13 + int(std::size(more)))
-            return;
-        target = more[position - 13];
-        break;
-    }
-    }
+    // From 13 on, the fields only the check of the texts, amounts and dates names.
+    QWidget* target = WidgetKit::fieldAt(position, {{1, cbObjectNaim},
+                                                    {2, mePostIndex},
+                                                    {4, dtpRegRightDate},
+                                                    {5, meBeginningUsePrivilegeDate},
+                                                    {6, meTransferringChargeSum},
+                                                    {7, meTransferringCreditSum},
+                                                    {8, mePostYears},
+                                                    {9, mePostYearsIp},
+                                                    {10, cbVidSob},
+                                                    {11, cbPrizNal},
+                                                    {12, bnRegion},
+                                                    {13, meDistrict},
+                                                    {14, meCity},
+                                                    {15, meArea},
+                                                    {16, meStreet},
+                                                    {17, meHouse},
+                                                    {18, meBuilding},
+                                                    {19, meFlat},
+                                                    {20, meObsch},
+                                                    {21, mePostYearsNA},
+                                                    {22, meVychNA},
+                                                    {23, meobschip},
+                                                    {24, mePostYearsIpNA},
+                                                    {25, meVychIpNA},
+                                                    {26, dtpRegZemDate},
+                                                    {27, dtpBayDate},
+                                                    {28, dtpAppDate},
+                                                    {29, meDol1}});
+    if (!target)
+        return;
     const bool amounts = (position >= 6 && position <= 9) || (position >= 20 && position <= 25);
     showPane(amounts ? 1 : 0);
     target->setFocus();

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "storage/Money.h"
-#include "ui/MyFrame.h"
+#include "ui/SectionPage.h"
 
 #include <QSpinBox>
 #include <array>
@@ -28,13 +28,12 @@ protected:
 
 // The housing property deduction: the object with its address and dates on one
 // pane, the costs and the deductions of earlier years on the other.
-class TfrConstructionDeduct : public TThinkingFrame {
+class TfrConstructionDeduct : public TSectionPage {
     Q_OBJECT
 public:
     TfrConstructionDeduct(TPageHost& host, QWidget* parent);
 
     void StoreToModel() override;
-    int CheckPage() override;
     void FocusField(int position) override;
 
     // 0 the object pane, 1 the amounts pane.

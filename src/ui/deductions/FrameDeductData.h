@@ -1,13 +1,11 @@
 #pragma once
 
-#include "ui/MyFrame.h"
-
-#include <array>
+#include "ui/SubPagedFrame.h"
 
 class QToolButton;
 
 // "Вычеты": one deduction sub-page at a time under a bar of four buttons.
-class TfrFrameDeductData : public TThinkingFrame {
+class TfrFrameDeductData : public TSubPagedFrame {
     Q_OBJECT
 public:
     // The sub-pages in the order of their buttons.
@@ -15,27 +13,18 @@ public:
 
     TfrFrameDeductData(TPageHost& host, QWidget* parent);
 
-    void StoreToModel() override;
-    int CheckPage() override;
-    void FocusField(int position) override;
     void ShowFinding(int pageCode, int position) override;
 
-    SubPage currentIndex() const { return index_; }
-    TThinkingFrame* currentSubPage() const { return sub_; }
-    QToolButton* button(SubPage page) const { return buttons_[std::size_t(page)]; }
-    // A sub-page button pressed: the sub-page on show is stored and checked first.
-    void subPageClicked(SubPage page);
+    SubPage currentIndex() const { return SubPage(TSubPagedFrame::currentIndex()); }
+    QToolButton* button(SubPage page) const;
     // Puts a sub-page on show without storing or checking the one there.
-    void showSubPage(SubPage page);
+    void showSubPage(SubPage page) { switchTo(page); }
 
     QToolButton* fbStandartDeduct;
     QToolButton* fbConstructionDeduct;
     QToolButton* fbPensDeduct;
     QToolButton* fbCB;
 
-private:
-    QWidget* area_;
-    TThinkingFrame* sub_ = nullptr;
-    SubPage index_ = Standard;
-    std::array<QToolButton*, 4> buttons_{};
+protected:
+    TThinkingFrame* createSubPage(int index) override;
 };

@@ -1,11 +1,11 @@
 #include "FramePensDeduct.h"
 
-#include "DeductKit.h"
 #include "FormChildEduSum.h"
 #include "FormInputSoursePens.h"
 #include "dialogs/Dialogs.h"
 #include "model/DeclClasses.h"
 #include "ui/PageCheck.h"
+#include "ui/widgets/WidgetKit.h"
 
 #include <QCheckBox>
 #include <QGridLayout>

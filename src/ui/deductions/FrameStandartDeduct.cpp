@@ -1,9 +1,9 @@
 #include "FrameStandartDeduct.h"
 
-#include "DeductKit.h"
 #include "FormDif.h"
 #include "dialogs/Dialogs.h"
 #include "model/DeclClasses.h"
+#include "ui/widgets/WidgetKit.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -14,6 +14,8 @@
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QVBoxLayout>
+
+using WidgetKit::radio;
 
 namespace {
 
@@ -37,12 +39,6 @@ const RowText kRows[3] = {
     {"2", u"Число детей инвалидов не изменялось и составило",
      u"Количество детей инвалидов I и II групп в этом месяце", 99, 2},
 };
-
-QRadioButton* radio(QWidget* parent, const char* name, const QString& text) {
-    auto* r = new QRadioButton(text, parent);
-    r->setObjectName(QString::fromLatin1(name));
-    return r;
-}
 
 // The three children rows of the record, in the order of the screen.
 struct RowModel {
@@ -234,21 +230,8 @@ void TfrFrameStandartDeduct::loadFromModel() {
     chbGrantingStanDeduct->setChecked(s.granted);
     // The values are shown even when the deduction is not granted: ticking it
     // again must not store defaults over what was entered before.
-    switch (s.personalCode) {
-    case 104:
-        rb104->setChecked(true);
-        break;
-    case 105:
-        rb105->setChecked(true);
-        break;
-    case 110:
-        rbQ->setChecked(true);
-        break;
-    default:
-        rb103->setChecked(true);
-        break;
-    }
-    (s.childMode == 102 ? rbOneParent : s.childMode == 103 ? rbQ2 : rbTowParents)->setChecked(true);
+    WidgetKit::checkRadioOf(codeRadios(), s.personalCode);
+    WidgetKit::checkRadioOf(childModeRadios(), s.childMode);
     const auto models = rowModels(s);
     for (std::size_t r = 0; r < 3; ++r) {
         ChildRow& row = rows[r];
@@ -343,23 +326,31 @@ bool TfrFrameStandartDeduct::eventFilter(QObject* watched, QEvent* event) {
 void TfrFrameStandartDeduct::askCombination() {
     mTStandartDeduct& s = declaration().standardDeduction;
     TfmDif dialog(this);
-    dialog.setChoices(s.monthCombination);
-    if (Dialogs().exec(dialog) != QDialog::Accepted)
-        return;
-    s.monthCombination = dialog.choices();
-    s.combinationGiven = 1;
-    contentChanged();
+    askMonths(dialog, s.monthCombination, s.combinationGiven);
 }
 
 void TfrFrameStandartDeduct::askSingleParent() {
     mTStandartDeduct& s = declaration().standardDeduction;
     TfmDif2 dialog(this);
-    dialog.setChoices(s.monthSingleParent);
+    askMonths(dialog, s.monthSingleParent, s.singleParentGiven);
+}
+
+void TfrFrameStandartDeduct::askMonths(TfmDifBase& dialog, std::array<qint32, 12>& months,
+                                       quint8& given) {
+    dialog.setChoices(months);
     if (Dialogs().exec(dialog) != QDialog::Accepted)
         return;
-    s.monthSingleParent = dialog.choices();
-    s.singleParentGiven = 1;
+    months = dialog.choices();
+    given = 1;
     contentChanged();
+}
+
+WidgetKit::RadioCodes TfrFrameStandartDeduct::codeRadios() const {
+    return {{104, rb104}, {105, rb105}, {110, rbQ}, {103, rb103}};
+}
+
+WidgetKit::RadioCodes TfrFrameStandartDeduct::childModeRadios() const {
+    return {{102, rbOneParent}, {103, rbQ2}, {101, rbTowParents}};
 }
 
 void TfrFrameStandartDeduct::StoreToModel() {
@@ -375,11 +366,8 @@ void TfrFrameStandartDeduct::StoreToModel() {
         anyTicked = anyTicked || s.monthTicked[i];
     }
     s.ownMonthlyData = anyTicked ? 1 : 0;
-    s.personalCode = rb105->isChecked()   ? 105
-                     : rb104->isChecked() ? 104
-                     : rbQ->isChecked()   ? 110
-                                          : 103;
-    s.childMode = rbOneParent->isChecked() ? 102 : rbQ2->isChecked() ? 103 : 101;
+    s.personalCode = WidgetKit::codeOfRadio(codeRadios());
+    s.childMode = WidgetKit::codeOfRadio(childModeRadios());
     const auto models = rowModels(s);
     for (std::size_t r = 0; r < 3; ++r) {
         const ChildRow& row = rows[r];

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ui/MyFrame.h"
+#include "ui/widgets/WidgetKit.h"
 
 #include <array>
 
@@ -10,6 +11,7 @@ class QLabel;
 class QRadioButton;
 class QSpinBox;
 class TMaskedEdit;
+class TfmDifBase;
 
 // Standard deductions: the personal code, the children by month and the monthly
 // income and expenses of an entrepreneur.
@@ -51,6 +53,9 @@ protected:
 
 private:
     void buildLayout();
+    // The radio groups with the codes the model keeps for them.
+    WidgetKit::RadioCodes codeRadios() const;
+    WidgetKit::RadioCodes childModeRadios() const;
     void buildChildRow(ChildRow& row, int index, QWidget* parent, class QGridLayout* grid);
     QWidget* buildMonthly();
     void loadFromModel();
@@ -60,6 +65,8 @@ private:
     void monthUnticked(int month);
     void askCombination();
     void askSingleParent();
+    // A month table asked in its dialog; kept as given once accepted.
+    void askMonths(TfmDifBase& dialog, std::array<qint32, 12>& months, quint8& given);
     bool hasBusiness() const;
 
     std::array<QLabel*, 12> monthLabels_{};

@@ -1,6 +1,5 @@
 #include "FrameThirteenPercent.h"
 
-#include "IncomeWidgets.h"
 #include "Input13Income.h"
 #include "Input13NRIncome.h"
 #include "Input13SourseIncome.h"
@@ -10,6 +9,7 @@
 #include "model/FormKind.h"
 #include "ui/PageCheck.h"
 #include "ui/widgets/MaskedEdit.h"
+#include "ui/widgets/WidgetKit.h"
 
 #include <QGridLayout>
 #include <QGroupBox>

@@ -1,9 +1,9 @@
 #include "FrameThirtyFivePercent.h"
 
-#include "IncomeWidgets.h"
 #include "Input35SourseIncome.h"
 #include "model/DeclClasses.h"
 #include "ui/widgets/MaskedEdit.h"
+#include "ui/widgets/WidgetKit.h"
 
 using namespace IncomeUi;
 

@@ -1,10 +1,10 @@
 #include "FrameThirtyPercent.h"
 
-#include "IncomeWidgets.h"
 #include "Input30SourseIncome.h"
 #include "model/DeclClasses.h"
 #include "model/FormKind.h"
 #include "ui/widgets/MaskedEdit.h"
+#include "ui/widgets/WidgetKit.h"
 
 using namespace IncomeUi;
 

@@ -1,12 +1,12 @@
 #include "Input13Income.h"
 
-#include "IncomeWidgets.h"
 #include "checks/EntryChecks.h"
 #include "refdata/CodeLists.h"
 #include "refdata/DeductAmount.h"
 #include "ui/PageCheck.h"
 #include "ui/pickers/IncomeCodePickers.h"
 #include "ui/widgets/MaskedEdit.h"
+#include "ui/widgets/WidgetKit.h"
 #include "ui/widgets/YesNoRow.h"
 
 #include <QGridLayout>

@@ -1,9 +1,9 @@
 #include "Input13SourseIncome.h"
 
-#include "IncomeWidgets.h"
 #include "checks/PrimaryCheck.h"
 #include "model/StavClasses.h"
 #include "ui/widgets/MaskedEdit.h"
+#include "ui/widgets/WidgetKit.h"
 
 #include <QCheckBox>
 #include <QGridLayout>

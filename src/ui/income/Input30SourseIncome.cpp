@@ -1,6 +1,5 @@
 #include "Input30SourseIncome.h"
 
-#include "IncomeWidgets.h"
 #include "calc/RateMath.h"
 #include "checks/EntryChecks.h"
 #include "checks/PrimaryCheck.h"

@@ -1,6 +1,5 @@
 #include "Input35SourseIncome.h"
 
-#include "IncomeWidgets.h"
 #include "checks/EntryChecks.h"
 #include "checks/PrimaryCheck.h"
 #include "model/StavClasses.h"

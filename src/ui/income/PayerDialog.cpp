@@ -1,8 +1,8 @@
 #include "PayerDialog.h"
 
-#include "IncomeWidgets.h"
 #include "checks/PrimaryCheck.h"
 #include "ui/widgets/MaskedEdit.h"
+#include "ui/widgets/WidgetKit.h"
 #include "ui/widgets/YesNoRow.h"
 
 #include <QHBoxLayout>

@@ -1,7 +1,7 @@
 #include "PayerListPage.h"
 
-#include "IncomeWidgets.h"
 #include "ui/widgets/MaskedEdit.h"
+#include "ui/widgets/WidgetKit.h"
 
 #include <QGridLayout>
 #include <QGroupBox>

@@ -7,24 +7,15 @@
 #include "checks/CheckAsk.h"
 #include "model/DeclClasses.h"
 
-#include <QButtonGroup>
-#include <QHBoxLayout>
-#include <QLabel>
 #include <QToolButton>
-#include <QVBoxLayout>
 
 TfrRussianIncome::TfrRussianIncome(TPageHost& host, QWidget* parent)
-    : TThinkingFrame(host, parent) {
-    const quint8 kind = declaration().formKind;
-    const bool resident = kind == 0;
+    : TSubPagedFrame(host, parent) {
+    const FormKind kind = declaration().Form();
+    const bool resident = kind == FormKind::Resident;
     auto make = [this](const char* name, const QString& text, const QString& hint) {
-        auto* b = new QToolButton(this);
-        b->setObjectName(QString::fromLatin1(name));
-        b->setText(text);
-        b->setToolTip(hint);
+        auto* b = makeBarButton<QToolButton>(name, text, hint, 110);
         b->setAccessibleName(hint);
-        b->setCheckable(true);
-        b->setMinimumWidth(110);
         return b;
     };
     FlashButton1 =
@@ -42,111 +33,51 @@ TfrRussianIncome::TfrRussianIncome(TPageHost& host, QWidget* parent)
         make("FlashButton6", QStringLiteral("1&3% ВКС"),
              QStringLiteral("Доходы нерезидентов, высококвалифицированных специалистов"));
     FlashButton3->setVisible(resident);
-    FlashButton6->setVisible(kind == 1);
-    auto* group = new QButtonGroup(this);
-    auto* bar = new QHBoxLayout;
-    for (int i = 0; i < 4; ++i) {
-        QToolButton* b = buttonOf(i);
-        group->addButton(b, i);
-        connect(b, &QToolButton::clicked, this, [this, i] { subPageClicked(i); });
-        bar->addWidget(b);
-    }
-    bar->addStretch();
-    area_ = new QWidget(this);
-    auto* areaLayout = new QVBoxLayout(area_);
-    areaLayout->setContentsMargins(0, 0, 0, 0);
-    auto* layout = new QVBoxLayout(this);
-    layout->addLayout(bar);
-    layout->addWidget(area_, 1);
-    if (kind == 2) {
+    FlashButton6->setVisible(kind == FormKind::NonResident);
+    buildBar({FlashButton1, FlashButton2, FlashButton3, FlashButton6});
+    if (kind == FormKind::Ndfl4) {
         // A 4-NDFL declaration has no income by payer.
-        for (int i = 0; i < 4; ++i)
-            buttonOf(i)->setVisible(false);
+        for (QToolButton* b : {FlashButton1, FlashButton2, FlashButton3, FlashButton6})
+            b->setVisible(false);
         return;
     }
-    replaceSubPage(Thirteen);
+    switchTo(Thirteen);
 }
 
-QToolButton* TfrRussianIncome::buttonOf(int index) const {
+TThinkingFrame* TfrRussianIncome::createSubPage(int index) {
+    TThinkingFrame* sub = nullptr;
     switch (index) {
     case Dividends:
-        return FlashButton2;
-    case ThirtyFive:
-        return FlashButton3;
-    case ThirteenNr:
-        return FlashButton6;
-    default:
-        return FlashButton1;
-    }
-}
-
-void TfrRussianIncome::replaceSubPage(int index) {
-    TPageBuilding building(host());
-    delete sub_;
-    sub_ = nullptr;
-    switch (index) {
-    case Dividends:
-        sub_ = new TfrThirtyPercent(host(), area_);
+        sub = new TfrThirtyPercent(host(), subPageArea());
         break;
     case ThirtyFive:
-        sub_ = new TfrThirtyFivePercent(host(), area_);
+        sub = new TfrThirtyFivePercent(host(), subPageArea());
         break;
     case ThirteenNr:
-        sub_ = new TTfrThirteenPercentNR(host(), area_);
+        sub = new TTfrThirteenPercentNR(host(), subPageArea());
         break;
     default:
-        sub_ = new TfrThirteenPercent(host(), area_);
+        sub = new TfrThirteenPercent(host(), subPageArea());
         break;
     }
-    sub_->setObjectName(QStringLiteral("subPage"));
-    area_->layout()->addWidget(sub_);
-    index_ = index;
-    buttonOf(index)->setChecked(true);
+    sub->setObjectName(QStringLiteral("subPage"));
+    return sub;
 }
 
-void TfrRussianIncome::subPageClicked(int index) {
-    if (!sub_)
-        return;
-    if (index == index_) {
-        buttonOf(index)->setChecked(true);
-        return;
-    }
-    sub_->StoreToModel();
-    const int position = sub_->CheckPage();
-    if (position != 0) {
-        buttonOf(index_)->setChecked(true);
-        sub_->FocusField(position);
-        return;
-    }
-    replaceSubPage(index);
-    sub_->PageShown();
+void TfrRussianIncome::subPageEntered() {
+    currentSubPage()->PageShown();
 }
 
 void TfrRussianIncome::showSubPage(int index, int position) {
-    if (declaration().formKind == 2)
+    if (declaration().Form() == FormKind::Ndfl4)
         return;
-    if (index != index_)
-        replaceSubPage(index);
-    sub_->FocusField(position);
-}
-
-void TfrRussianIncome::StoreToModel() {
-    if (sub_)
-        sub_->StoreToModel();
-}
-
-int TfrRussianIncome::CheckPage() {
-    return sub_ ? sub_->CheckPage() : 0;
-}
-
-void TfrRussianIncome::FocusField(int position) {
-    if (sub_)
-        sub_->FocusField(position);
+    switchTo(index);
+    currentSubPage()->FocusField(position);
 }
 
 void TfrRussianIncome::PageShown() {
-    if (sub_)
-        sub_->PageShown();
+    if (currentSubPage())
+        currentSubPage()->PageShown();
 }
 
 void TfrRussianIncome::ShowFinding(int pageCode, int position) {

@@ -1,14 +1,12 @@
 #pragma once
 
-#include "ui/MyFrame.h"
-
-#include <array>
+#include "ui/SubPagedFrame.h"
 
 class QToolButton;
 
 // "Доходы, полученные в РФ": the income-by-payer sub-pages, one at a time, with
 // a bar of buttons by form kind.
-class TfrRussianIncome : public TThinkingFrame {
+class TfrRussianIncome : public TSubPagedFrame {
     Q_OBJECT
 public:
     // Sub-page indexes, also those the whole-document check's findings take.
@@ -16,16 +14,9 @@ public:
 
     TfrRussianIncome(TPageHost& host, QWidget* parent);
 
-    void StoreToModel() override;
-    int CheckPage() override;
-    void FocusField(int position) override;
     void ShowFinding(int pageCode, int position) override;
     void PageShown() override;
 
-    int currentIndex() const { return index_; }
-    TThinkingFrame* currentSubPage() const { return sub_; }
-    // A click on a sub-page button.
-    void subPageClicked(int index);
     // Puts a sub-page on screen without storing or checking the one there, and
     // focuses the position on it.
     void showSubPage(int index, int position);
@@ -35,11 +26,7 @@ public:
     QToolButton* FlashButton3;
     QToolButton* FlashButton6;
 
-private:
-    QToolButton* buttonOf(int index) const;
-    void replaceSubPage(int index);
-
-    QWidget* area_;
-    TThinkingFrame* sub_ = nullptr;
-    int index_ = -1;
+protected:
+    TThinkingFrame* createSubPage(int index) override;
+    void subPageEntered() override;
 };

@@ -9,78 +9,58 @@
 #include <QStyle>
 #include <QVBoxLayout>
 
-namespace {
-
-// Icon at the left, the centred word-wrapped message at the right, buttons below.
-QLabel* buildBody(QDialog* d, QHBoxLayout* buttons) {
-    auto* icon = new QLabel(d);
-    icon->setPixmap(d->style()->standardIcon(QStyle::SP_MessageBoxWarning).pixmap(32, 32));
-    icon->setAlignment(Qt::AlignTop);
-    auto* label = new QLabel(d);
-    label->setObjectName(QStringLiteral("lbMessage"));
-    label->setWordWrap(true);
-    label->setAlignment(Qt::AlignCenter);
-    label->setMinimumHeight(60);
-    auto* top = new QHBoxLayout;
-    top->addWidget(icon);
-    top->addWidget(label, 1);
-    auto* layout = new QVBoxLayout(d);
-    layout->addLayout(top);
-    layout->addLayout(buttons);
-    d->setFixedSize(440, 150);
-    d->setModal(true);
-    return label;
-}
-
-QPushButton* button(QDialog* d, const QString& name, const char16_t* text, QHBoxLayout* row) {
-    auto* b = new QPushButton(QString::fromUtf16(text), d);
-    b->setObjectName(name);
-    row->addWidget(b);
-    return b;
-}
-
-} // namespace
-
-TfmCheckError::TfmCheckError(QWidget* parent) : QDialog(parent) {
+TCheckDialog::TCheckDialog(QWidget* parent, std::initializer_list<Choice> choices)
+    : QDialog(parent) {
     auto* row = new QHBoxLayout;
     row->addStretch();
-    bnFix = button(this, QStringLiteral("bnFix"), u"Исправить", row);
-    bnSkip = button(this, QStringLiteral("bnSkip"), u"Пропустить", row);
-    bnSkipAll = button(this, QStringLiteral("bnSkipAll"), u"Пропустить все", row);
+    for (const Choice& c : choices) {
+        auto* b = new QPushButton(QString::fromUtf16(c.text), this);
+        b->setObjectName(QString::fromLatin1(c.name));
+        row->addWidget(b);
+        const int result = c.result;
+        connect(b, &QPushButton::clicked, this, [this, result] { done(result); });
+        buttons_.push_back(b);
+    }
     row->addStretch();
-    lbMessage = buildBody(this, row);
-    bnFix->setDefault(true);
-    connect(bnFix, &QPushButton::clicked, this, [this] { done(Fix); });
-    connect(bnSkip, &QPushButton::clicked, this, [this] { done(Skip); });
-    connect(bnSkipAll, &QPushButton::clicked, this, [this] { done(SkipAll); });
+    // Icon at the left, the centred word-wrapped message at the right, buttons below.
+    auto* icon = new QLabel(this);
+    icon->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxWarning).pixmap(32, 32));
+    icon->setAlignment(Qt::AlignTop);
+    lbMessage = new QLabel(this);
+    lbMessage->setObjectName(QStringLiteral("lbMessage"));
+    lbMessage->setWordWrap(true);
+    lbMessage->setAlignment(Qt::AlignCenter);
+    lbMessage->setMinimumHeight(60);
+    auto* top = new QHBoxLayout;
+    top->addWidget(icon);
+    top->addWidget(lbMessage, 1);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(top);
+    layout->addLayout(row);
+    setFixedSize(440, 150);
+    setModal(true);
+    buttons_.front()->setDefault(true);
 }
 
-void TfmCheckError::setMessage(const QString& title, const QString& message) {
+void TCheckDialog::setMessage(const QString& title, const QString& message) {
     setWindowTitle(title);
     lbMessage->setText(message);
 }
+
+TfmCheckError::TfmCheckError(QWidget* parent)
+    : TCheckDialog(parent, {{"bnFix", u"Исправить", Fix},
+                            {"bnSkip", u"Пропустить", Skip},
+                            {"bnSkipAll", u"Пропустить все", SkipAll}}),
+      bnFix(choice(0)), bnSkip(choice(1)), bnSkipAll(choice(2)) {}
 
 void TfmCheckError::offer(bool skip, bool skipAll) {
     bnSkip->setEnabled(skip);
     bnSkipAll->setEnabled(skipAll);
 }
 
-TfmCheckAllError::TfmCheckAllError(QWidget* parent) : QDialog(parent) {
-    auto* row = new QHBoxLayout;
-    row->addStretch();
-    bnFix = button(this, QStringLiteral("bnFix"), u"Исправить", row);
-    bnCancel = button(this, QStringLiteral("bnCancel"), u"Отмена", row);
-    row->addStretch();
-    lbMessage = buildBody(this, row);
-    bnFix->setDefault(true);
-    connect(bnFix, &QPushButton::clicked, this, [this] { done(Fix); });
-    connect(bnCancel, &QPushButton::clicked, this, [this] { done(Cancel); });
-}
-
-void TfmCheckAllError::setMessage(const QString& title, const QString& message) {
-    setWindowTitle(title);
-    lbMessage->setText(message);
-}
+TfmCheckAllError::TfmCheckAllError(QWidget* parent)
+    : TCheckDialog(parent, {{"bnFix", u"Исправить", Fix}, {"bnCancel", u"Отмена", Cancel}}),
+      bnFix(choice(0)), bnCancel(choice(1)) {}
 
 CheckAnswer TWindowCheckAsker::AskPage(const QString& title, const QString& message,
                                        bool skipOffered, bool skipAllOffered) {

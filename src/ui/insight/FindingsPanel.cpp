@@ -46,29 +46,8 @@ TFindingsPanel::TFindingsPanel(QWidget* parent)
 }
 
 QString TFindingsPanel::pageCaptionOf(quint16 pageCode) {
-    switch (pageCode) {
-    case CheckPage::kConditions:
-        return PageCaption(TPageId::InitialData);
-    case CheckPage::kDeclarantName:
-    case CheckPage::kDeclarantAddress:
-        return PageCaption(TPageId::PersonInfo);
-    case CheckPage::kThirteen:
-    case CheckPage::kDividends:
-    case CheckPage::kThirtyFive:
-    case CheckPage::kThirteenNr:
-        return PageCaption(TPageId::RussianIncome);
-    case CheckPage::kCurrency:
-        return PageCaption(TPageId::ForeignIncome);
-    case CheckPage::kBusiness:
-        return PageCaption(TPageId::Business);
-    case CheckPage::kStandard:
-    case CheckPage::kSocial:
-    case CheckPage::kSecurities:
-    case CheckPage::kProperty:
-        return PageCaption(TPageId::Deduction);
-    default:
-        return QStringLiteral("—");
-    }
+    const std::optional<TPageId> page = FindingPage(pageCode);
+    return page ? PageCaption(*page) : QStringLiteral("—");
 }
 
 void TFindingsPanel::fill(const mTDeclaration& d) {

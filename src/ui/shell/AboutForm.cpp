@@ -1,6 +1,7 @@
 #include "AboutForm.h"
 
 #include "StartForm.h"
+#include "model/FormKind.h"
 #include "refdata/Directories.h"
 
 #include <QCoreApplication>
@@ -17,12 +18,13 @@ TfmAbout::TfmAbout(QWidget* parent) : QDialog(parent) {
     text->setObjectName(QStringLiteral("lbAbout"));
     text->setTextFormat(Qt::RichText);
     text->setOpenExternalLinks(true);
-    text->setText(QStringLiteral("<p><b>Qarv 2011</b>, версия %1</p>"
-                                 "<p>Декларация по налогу на доходы физических лиц за 2011 год "
-                                 "(формы 3-НДФЛ и 4-НДФЛ).</p>"
-                                 "<p>ООО «Ортикс». Служба поддержки: "
-                                 "<a href=\"mailto:%2\">%2</a></p>")
-                      .arg(QCoreApplication::applicationVersion(), email));
+    text->setText(
+        QStringLiteral("<p><b>Qarv 2011</b>, версия %1</p>"
+                       "<p>Декларация по налогу на доходы физических лиц за %2 год "
+                       "(формы 3-НДФЛ и 4-НДФЛ).</p>"
+                       "<p>ООО «Ортикс». Служба поддержки: "
+                       "<a href=\"mailto:%3\">%3</a></p>")
+            .arg(QCoreApplication::applicationVersion(), QString::number(kTaxYear), email));
     text->setWordWrap(true);
     auto* ok = new QPushButton(QStringLiteral("OK"), this);
     ok->setDefault(true);

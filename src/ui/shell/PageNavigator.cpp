@@ -12,33 +12,6 @@
 #include <QShortcut>
 #include <optional>
 
-namespace {
-
-// The page that shows the findings of a page code; private practice has none.
-std::optional<TPageId> findingPage(int pageCode) {
-    static const std::pair<int, TPageId> pages[] = {
-        {CheckPage::kConditions, TPageId::InitialData},
-        {CheckPage::kDeclarantName, TPageId::PersonInfo},
-        {CheckPage::kDeclarantAddress, TPageId::PersonInfo},
-        {CheckPage::kThirteen, TPageId::RussianIncome},
-        {CheckPage::kDividends, TPageId::RussianIncome},
-        {CheckPage::kThirtyFive, TPageId::RussianIncome},
-        {CheckPage::kThirteenNr, TPageId::RussianIncome},
-        {CheckPage::kCurrency, TPageId::ForeignIncome},
-        {CheckPage::kBusiness, TPageId::Business},
-        {CheckPage::kStandard, TPageId::Deduction},
-        {CheckPage::kProperty, TPageId::Deduction},
-        {CheckPage::kSocial, TPageId::Deduction},
-        {CheckPage::kSecurities, TPageId::Deduction},
-    };
-    for (const auto& [code, page] : pages)
-        if (code == pageCode)
-            return page;
-    return std::nullopt;
-}
-
-} // namespace
-
 TPageNavigator::TPageNavigator(TPageHost& host, QMainWindow& window)
     : QObject(&window), host_(host) {
     auto* central = new QWidget(&window);
@@ -120,7 +93,7 @@ void TPageNavigator::buttonClicked(TPageId page) {
 }
 
 void TPageNavigator::showFinding(int pageCode, int position) {
-    const std::optional<TPageId> page = findingPage(pageCode);
+    const std::optional<TPageId> page = FindingPage(pageCode);
     if (!page)
         return;
     if (*page != pageId_ || !page_)
@@ -144,5 +117,5 @@ void TPageNavigator::applyEnablingRule(const mTDeclaration& declaration) {
     enable(TPageId::RussianIncome, flags & mTDeclaration::kFlagAgents);
     enable(TPageId::ForeignIncome, flags & mTDeclaration::kFlagCurrency);
     enable(TPageId::Business, flags & mTDeclaration::kFlagBusiness);
-    enable(TPageId::Deduction, flags != 0 && declaration.formKind == 0);
+    enable(TPageId::Deduction, flags != 0 && declaration.Form() == FormKind::Resident);
 }

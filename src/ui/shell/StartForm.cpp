@@ -1,5 +1,7 @@
 #include "StartForm.h"
 
+#include "model/FormKind.h"
+
 #include <QGuiApplication>
 #include <QLinearGradient>
 #include <QPainter>
@@ -31,8 +33,9 @@ QPixmap StartPicture() {
                QStringLiteral("Qarv 2011"));
     QFont sub(QStringLiteral("Sans Serif"), 9);
     p.setFont(sub);
-    p.drawText(QRect(96, 56, 350, 40), Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap,
-               QStringLiteral("Декларация по налогу на доходы физических лиц за 2011 год"));
+    p.drawText(
+        QRect(96, 56, 350, 40), Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap,
+        QStringLiteral("Декларация по налогу на доходы физических лиц за %1 год").arg(kTaxYear));
     return pm;
 }
 

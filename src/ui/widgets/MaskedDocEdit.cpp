@@ -2,6 +2,8 @@
 
 #include "model/RomanNumerals.h"
 
+#include <utility>
+
 using namespace FieldChars;
 
 namespace {
@@ -16,20 +18,12 @@ bool isLatinRomanSmall(QChar c) {
 
 // The typing aids of the series: "1", "Л", "С", "У", "Х" stand for I, L, C, V, X.
 QChar seriesLetter(QChar c) {
-    switch (c.unicode()) {
-    case u'1':
-        return QLatin1Char('I');
-    case u'Л':
-        return QLatin1Char('L');
-    case u'С':
-        return QLatin1Char('C');
-    case u'У':
-        return QLatin1Char('V');
-    case u'Х':
-        return QLatin1Char('X');
-    default:
-        return c;
-    }
+    static constexpr std::pair<char16_t, char> kAids[] = {
+        {u'1', 'I'}, {u'Л', 'L'}, {u'С', 'C'}, {u'У', 'V'}, {u'Х', 'X'}};
+    for (const auto& [typed, letter] : kAids)
+        if (c == QChar(typed))
+            return QLatin1Char(letter);
+    return c;
 }
 
 bool seriesFits(QStringView series) {
@@ -57,24 +51,22 @@ bool digitsAndSpaces(QStringView s) {
     return true;
 }
 
-bool fits99(QStringView s) {
+// Up to two characters, or two at most before a space and then what rest allows.
+template <class Rest> bool twoThen(QStringView s, Rest rest) {
     const qsizetype sp = s.indexOf(kSpace);
     if (sp < 0)
         return s.size() <= 2;
-    return sp <= 2 && s.size() - sp - 1 <= 7;
+    return sp <= 2 && rest(s.mid(sp + 1));
+}
+
+bool fits99(QStringView s) {
+    return twoThen(s, [](QStringView rest) { return rest.size() <= 7; });
 }
 
 bool fits99_(QStringView s) {
-    const qsizetype sp = s.indexOf(kSpace);
-    if (sp < 0)
-        return s.size() <= 2;
-    if (sp > 2)
-        return false;
-    const QStringView after = s.mid(sp + 1);
-    const qsizetype sp2 = after.indexOf(kSpace);
-    if (sp2 < 0)
-        return after.size() <= 2;
-    return sp2 <= 2 && after.size() - sp2 - 1 <= 6;
+    return twoThen(s, [](QStringView rest) {
+        return twoThen(rest, [](QStringView last) { return last.size() <= 6; });
+    });
 }
 
 bool romanShapeFits(QStringView s) {

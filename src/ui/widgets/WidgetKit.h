@@ -1,53 +1,55 @@
 #pragma once
 
-// The small widget makers that every input page uses alike.
+// The small widget makers that the input pages and their dialogs use alike.
+
+#include "storage/Money.h"
+#include "ui/widgets/MaskedEdit.h"
 
 #include <QLabel>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QString>
+#include <QStringList>
+#include <QToolButton>
 #include <QTreeWidget>
+
+#include <functional>
 #include <initializer_list>
+#include <optional>
 #include <tuple>
 #include <utility>
+#include <vector>
 
 namespace WidgetKit {
 
-// A caption that is its field's buddy: the Alt key goes to the field and a
-// screen reader names the field by it.
-inline QLabel* caption(QWidget* parent, const QString& text, QWidget* buddy) {
-    auto* l = new QLabel(text, parent);
-    l->setBuddy(buddy);
-    return l;
+// A widget made with its object name, the name tests and settings find it by.
+template <class W, class... Args> W* named(const char* name, Args&&... args) {
+    auto* w = new W(std::forward<Args>(args)...);
+    w->setObjectName(QString::fromLatin1(name));
+    return w;
 }
 
-inline QPushButton* button(QWidget* parent, const char* name, const QString& text,
-                           const QString& hint) {
-    auto* b = new QPushButton(text, parent);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setToolTip(hint);
-    return b;
+// A caption that is its field's buddy: the Alt key goes to the field and a
+// screen reader names the field by it.
+QLabel* caption(QWidget* parent, const QString& text, QWidget* buddy);
+// The same, also giving the field the caption's text as its accessible name:
+// lists and dates do not all take their name from the buddy label.
+QLabel* spokenCaption(QWidget* parent, const QString& text, QWidget* buddy);
+
+QPushButton* button(QWidget* parent, const char* name, const QString& text,
+                    const QString& hint = QString());
+TMaskedEdit* edit(QWidget* parent, const char* name, TEditTypeControlEnum type, int whole,
+                  int fraction = 0);
+// The "..." beside a field that picks its value from a directory.
+QPushButton* pickerButton(QWidget* parent, const char* name, const QString& hint);
+inline QRadioButton* radio(QWidget* parent, const char* name, const QString& text) {
+    return named<QRadioButton>(name, text, parent);
 }
 
 // A one-column list of the page's items, with the three buttons that keep it:
 // the list, add, delete, edit.
 using ItemList = std::tuple<QTreeWidget*, QPushButton*, QPushButton*, QPushButton*>;
-
-inline ItemList itemList(QWidget* parent, const QString& header, const QString& hint) {
-    auto* list = new QTreeWidget(parent);
-    list->setObjectName(QStringLiteral("lvSourseIncomeInfo"));
-    list->setHeaderLabels({header});
-    list->setRootIsDecorated(false);
-    list->setToolTip(hint);
-    list->setAccessibleName(header);
-    list->setMinimumHeight(90);
-    return {list,
-            button(parent, "bnAdd", QStringLiteral("&Добавить"),
-                   QStringLiteral("Добавить источник выплат")),
-            button(parent, "bnDelete", QStringLiteral("&Удалить"),
-                   QStringLiteral("Удалить источник выплат")),
-            button(parent, "bnEdit", QStringLiteral("&Редактировать"),
-                   QStringLiteral("Редактировать источник выплат"))};
-}
+ItemList itemList(QWidget* parent, const QString& header, const QString& hint);
 
 // The field a check's finding position names, from the dialog's table of
 // (position, field); null for a position not in it.
@@ -58,4 +60,66 @@ inline QWidget* fieldAt(int position, std::initializer_list<std::pair<int, QWidg
     return nullptr;
 }
 
+// Radio buttons and the codes they stand for, the fallback last: it is checked
+// for a code none stands for, and its code is the answer when none is checked.
+using RadioCodes = std::vector<std::pair<int, QRadioButton*>>;
+void checkRadioOf(const RadioCodes& radios, int code);
+int codeOfRadio(const RadioCodes& radios);
+
 } // namespace WidgetKit
+
+// The income pages and their dialogs: parent last, buttons never default.
+namespace IncomeUi {
+
+inline QLabel* caption(const QString& text, QWidget* field, QWidget* parent) {
+    return WidgetKit::caption(parent, text, field);
+}
+QPushButton* button(const QString& text, const char* name, QWidget* parent);
+inline TMaskedEdit* edit(const char* name, int type, int whole, int fraction, QWidget* parent) {
+    return WidgetKit::edit(parent, name, TEditTypeControlEnum(type), whole, fraction);
+}
+// The sunken panel that shows a chosen code, and the "..." that picks it.
+QLabel* codePanel(const char* name, QWidget* parent);
+QPushButton* pickButton(const char* name, const QString& spokenAs, QWidget* parent);
+// A read-only value a reader can still reach with Tab.
+TMaskedEdit* display(const char* name, QWidget* parent);
+// A list with its header captions; Enter and a double click run onEdit.
+QTreeWidget* list(const char* name, const QStringList& headers, const QString& accessibleName,
+                  const QString& hint, QWidget* parent);
+void onEdit(QTreeWidget* list, QObject* context, const std::function<void()>& edit);
+// Selects an item, makes it current and brings it into view.
+void selectItem(QTreeWidget* list, QTreeWidgetItem* item);
+
+// An amount as the fields show it: shortest form, the program's separator.
+QString amountText(Money value);
+// The field's amount; nothing when it is empty.
+std::optional<Money> fieldAmount(const TMaskedEdit* field);
+// Shows an amount; nothing empties the field. A zero shows as "0".
+void showAmount(TMaskedEdit* field, std::optional<Money> value);
+
+} // namespace IncomeUi
+
+// The deduction sub-pages and their dialogs: parent first, captions spoken.
+namespace DeductKit {
+
+using WidgetKit::edit;
+
+// Money 12 + 2, the size of every amount of the social sub-page and its dialogs.
+inline TMaskedEdit* money(QWidget* parent, const char* name, int whole = 12) {
+    return edit(parent, name, edtCurrency, whole, 2);
+}
+inline QLabel* caption(const QString& text, QWidget* buddy, QWidget* parent) {
+    return WidgetKit::spokenCaption(parent, text, buddy);
+}
+inline QPushButton* button(QWidget* parent, const char* name, const QString& text) {
+    return WidgetKit::button(parent, name, text);
+}
+// A list button: text with its Alt key, the longer hint as tooltip and name.
+QToolButton* listButton(QWidget* parent, const char* name, const QString& text,
+                        const QString& hint);
+// An integer field; 0 when empty or not a number.
+inline int intOf(const TMaskedEdit* e) {
+    return e->text().trimmed().toInt();
+}
+
+} // namespace DeductKit

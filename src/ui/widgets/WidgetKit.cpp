@@ -1,0 +1,185 @@
+#include "WidgetKit.h"
+
+#include <QEvent>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QTreeWidget>
+
+namespace {
+
+// Enter on a list edits its item instead of being swallowed by the view.
+class EnterEdits : public QObject {
+public:
+    EnterEdits(QObject* parent, std::function<void()> edit)
+        : QObject(parent), edit_(std::move(edit)) {}
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() != QEvent::KeyPress)
+            return false;
+        const int key = static_cast<QKeyEvent*>(e)->key();
+        if (key != Qt::Key_Return && key != Qt::Key_Enter)
+            return false;
+        edit_();
+        return true;
+    }
+
+private:
+    std::function<void()> edit_;
+};
+
+} // namespace
+
+namespace WidgetKit {
+
+QLabel* caption(QWidget* parent, const QString& text, QWidget* buddy) {
+    auto* l = new QLabel(text, parent);
+    l->setBuddy(buddy);
+    return l;
+}
+
+QLabel* spokenCaption(QWidget* parent, const QString& text, QWidget* buddy) {
+    QLabel* l = caption(parent, text, buddy);
+    QString spoken = text;
+    spoken.remove(QLatin1Char('&'));
+    buddy->setAccessibleName(spoken.simplified());
+    return l;
+}
+
+QPushButton* button(QWidget* parent, const char* name, const QString& text, const QString& hint) {
+    auto* b = named<QPushButton>(name, text, parent);
+    b->setToolTip(hint);
+    return b;
+}
+
+TMaskedEdit* edit(QWidget* parent, const char* name, TEditTypeControlEnum type, int whole,
+                  int fraction) {
+    return named<TMaskedEdit>(name, type, whole, fraction, parent);
+}
+
+QPushButton* pickerButton(QWidget* parent, const char* name, const QString& hint) {
+    QPushButton* b = button(parent, name, QStringLiteral("..."), hint);
+    b->setFixedWidth(30);
+    return b;
+}
+
+ItemList itemList(QWidget* parent, const QString& header, const QString& hint) {
+    auto* list = new QTreeWidget(parent);
+    list->setObjectName(QStringLiteral("lvSourseIncomeInfo"));
+    list->setHeaderLabels({header});
+    list->setRootIsDecorated(false);
+    list->setToolTip(hint);
+    list->setAccessibleName(header);
+    list->setMinimumHeight(90);
+    return {list,
+            button(parent, "bnAdd", QStringLiteral("&Добавить"),
+                   QStringLiteral("Добавить источник выплат")),
+            button(parent, "bnDelete", QStringLiteral("&Удалить"),
+                   QStringLiteral("Удалить источник выплат")),
+            button(parent, "bnEdit", QStringLiteral("&Редактировать"),
+                   QStringLiteral("Редактировать источник выплат"))};
+}
+
+void checkRadioOf(const RadioCodes& radios, int code) {
+    for (const auto& [at, radio] : radios)
+        if (at == code) {
+            radio->setChecked(true);
+            return;
+        }
+    radios.back().second->setChecked(true);
+}
+
+int codeOfRadio(const RadioCodes& radios) {
+    for (const auto& [code, radio] : radios)
+        if (radio->isChecked())
+            return code;
+    return radios.back().first;
+}
+
+} // namespace WidgetKit
+
+namespace DeductKit {
+
+QToolButton* listButton(QWidget* parent, const char* name, const QString& text,
+                        const QString& hint) {
+    auto* b = WidgetKit::named<QToolButton>(name, parent);
+    b->setText(text);
+    b->setToolTip(hint);
+    b->setAccessibleDescription(hint);
+    b->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    return b;
+}
+
+} // namespace DeductKit
+
+namespace IncomeUi {
+
+QPushButton* button(const QString& text, const char* name, QWidget* parent) {
+    QPushButton* b = WidgetKit::button(parent, name, text);
+    b->setAutoDefault(false);
+    return b;
+}
+
+QLabel* codePanel(const char* name, QWidget* parent) {
+    auto* p = WidgetKit::named<QLabel>(name, parent);
+    p->setFrameShape(QFrame::StyledPanel);
+    p->setFrameShadow(QFrame::Sunken);
+    p->setMinimumWidth(60);
+    return p;
+}
+
+QPushButton* pickButton(const char* name, const QString& spokenAs, QWidget* parent) {
+    QPushButton* b =
+        WidgetKit::pickerButton(parent, name, QStringLiteral("Выбрать код из справочника"));
+    b->setAutoDefault(false);
+    b->setAccessibleName(spokenAs);
+    return b;
+}
+
+TMaskedEdit* display(const char* name, QWidget* parent) {
+    TMaskedEdit* e = edit(name, edtNone, 0, 0, parent);
+    e->setReadOnly(true);
+    return e;
+}
+
+QTreeWidget* list(const char* name, const QStringList& headers, const QString& accessibleName,
+                  const QString& hint, QWidget* parent) {
+    auto* l = WidgetKit::named<QTreeWidget>(name, parent);
+    l->setHeaderLabels(headers);
+    l->setRootIsDecorated(false);
+    l->setUniformRowHeights(true);
+    l->setSelectionMode(QAbstractItemView::SingleSelection);
+    l->setAccessibleName(accessibleName);
+    l->setAccessibleDescription(hint);
+    l->setToolTip(hint);
+    return l;
+}
+
+void onEdit(QTreeWidget* list, QObject* context, const std::function<void()>& edit) {
+    list->installEventFilter(new EnterEdits(context, edit));
+    QObject::connect(list, &QTreeWidget::itemDoubleClicked, context, [edit] { edit(); });
+}
+
+void selectItem(QTreeWidget* list, QTreeWidgetItem* item) {
+    if (!item)
+        return;
+    list->setCurrentItem(item);
+    item->setSelected(true);
+    list->scrollToItem(item);
+}
+
+QString amountText(Money value) {
+    return value.toString(TMaskedEdit::decimalSeparator());
+}
+
+std::optional<Money> fieldAmount(const TMaskedEdit* field) {
+    if (field->text().trimmed().isEmpty())
+        return std::nullopt;
+    return field->money();
+}
+
+void showAmount(TMaskedEdit* field, std::optional<Money> value) {
+    field->loadText(value ? amountText(*value) : QString());
+}
+
+} // namespace IncomeUi
