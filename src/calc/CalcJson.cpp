@@ -44,6 +44,12 @@ CalcJson& CalcJson::money(const QString& key, Money value) {
     return *this;
 }
 
+CalcJson& CalcJson::amounts(std::initializer_list<std::pair<QStringView, Money>> values) {
+    for (const auto& [key, value] : values)
+        money(key.toString(), value);
+    return *this;
+}
+
 CalcJson& CalcJson::number(const QString& key, qint64 value) {
     entries_.push_back({key, QByteArray::number(value), {}, false, false, {}});
     return *this;

@@ -4,6 +4,9 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringView>
+#include <initializer_list>
+#include <utility>
 #include <vector>
 
 // A JSON object that keeps its keys in the order they were added, so the printed
@@ -12,6 +15,8 @@
 class CalcJson {
 public:
     CalcJson& money(const QString& key, Money value);
+    // Amounts under their names, in the order given.
+    CalcJson& amounts(std::initializer_list<std::pair<QStringView, Money>> values);
     CalcJson& number(const QString& key, qint64 value);
     CalcJson& real(const QString& key, double value);
     CalcJson& text(const QString& key, const QString& value);

@@ -21,7 +21,7 @@ public:
 };
 
 // Reset by assignment from a fresh object, so no field can be forgotten.
-template <typename Self> class kTSvodSumResettable : public kTSvodSumItem {
+template <typename Self, typename Base = kTSvodSumItem> class kTSvodSumResettable : public Base {
 public:
     void Reset() override { static_cast<Self&>(*this) = Self(); }
 };

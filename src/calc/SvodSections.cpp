@@ -29,13 +29,6 @@ Money refundOf(Money computed, Money credited) {
     return computed < credited ? credited - computed : Money();
 }
 
-// What is refunded and what is still to pay once the tax credited is set against
-// the tax computed. Tax paid abroad lowers what is payable but makes no refund.
-void settle(Money computed, Money credited, Money paidAbroad, Money& refund, Money& payable) {
-    refund = refundOf(computed, credited);
-    payable = positive(computed - credited - paidAbroad);
-}
-
 // The zero line of a declaration with nothing to pay: entrepreneurs, heads of a
 // farm, notaries and lawyers use the business code.
 const QString& nothingCode(const mTDeclaration& d) {
@@ -43,6 +36,16 @@ const QString& nothingCode(const mTDeclaration& d) {
 }
 
 } // namespace
+
+Money kTSvodRateSection::settleNotified(const mTDeclaration& d,
+                                        std::initializer_list<QString> codes, Money alsoCredited,
+                                        Money paidAbroad) {
+    const Money payments = notified(d, codes);
+    const Money credited = УдержОбщ + alsoCredited + payments;
+    ПодлВозв = refundOf(Исчисл, credited);
+    ПодлУпл = positive(Исчисл - credited - paidAbroad);
+    return payments;
+}
 
 bool kTSvodSumList1::Compute(const mTDeclaration& d, const kTSvodSum& sum) {
     if (d.Form() == FormKind::NonResident) {
@@ -76,20 +79,19 @@ bool kTSvodSumList1::Compute(const mTDeclaration& d, const kTSvodSum& sum) {
 }
 
 CalcJson kTSvodSumList1::ToJson() const {
-    return CalcJson()
-        .money(QStringLiteral("ДоходОбщ"), ДоходОбщ)
-        .money(QStringLiteral("ДоходОбщНеНал"), ДоходОбщНеНал)
-        .money(QStringLiteral("РасхВычОбщ"), РасхВычОбщ)
-        .money(QStringLiteral("ДоходОбщНал"), ДоходОбщНал)
-        .money(QStringLiteral("НалБаза"), НалБаза)
-        .money(QStringLiteral("Исчисл"), Исчисл)
-        .money(QStringLiteral("УдержОбщ"), УдержОбщ)
-        .money(QStringLiteral("УплФактАв"), УплФактАв)
-        .money(QStringLiteral("УплФиксирАв"), УплФиксирАв)
-        .money(QStringLiteral("payments13"), payments13)
-        .money(QStringLiteral("УплИно"), УплИно)
-        .money(QStringLiteral("ПодлВозв"), ПодлВозв)
-        .money(QStringLiteral("ПодлУпл"), ПодлУпл);
+    return CalcJson().amounts({{u"ДоходОбщ", ДоходОбщ},
+                               {u"ДоходОбщНеНал", ДоходОбщНеНал},
+                               {u"РасхВычОбщ", РасхВычОбщ},
+                               {u"ДоходОбщНал", ДоходОбщНал},
+                               {u"НалБаза", НалБаза},
+                               {u"Исчисл", Исчисл},
+                               {u"УдержОбщ", УдержОбщ},
+                               {u"УплФактАв", УплФактАв},
+                               {u"УплФиксирАв", УплФиксирАв},
+                               {u"payments13", payments13},
+                               {u"УплИно", УплИно},
+                               {u"ПодлВозв", ПодлВозв},
+                               {u"ПодлУпл", ПодлУпл}});
 }
 
 bool kTSvodSumList2::Compute(const mTDeclaration& d, const kTSvodSum& sum) {
@@ -102,23 +104,21 @@ bool kTSvodSumList2::Compute(const mTDeclaration& d, const kTSvodSum& sum) {
         Исчисл = TaxAt(НалБаза, 30);
         УдержОбщ = sum.prilA30.НалУдержИт;
     }
-    payments30 = notified(d, {BudgetCode::kPayable});
-    settle(Исчисл, УдержОбщ + payments30, Money(), ПодлВозв, ПодлУпл);
+    payments30 = settleNotified(d, {BudgetCode::kPayable}, Money(), Money());
     return true;
 }
 
 CalcJson kTSvodSumList2::ToJson() const {
-    return CalcJson()
-        .money(QStringLiteral("ДоходОбщ"), ДоходОбщ)
-        .money(QStringLiteral("ДоходОбщНеНал"), ДоходОбщНеНал)
-        .money(QStringLiteral("РасхОбщ"), РасхОбщ)
-        .money(QStringLiteral("ДоходОбщНал"), ДоходОбщНал)
-        .money(QStringLiteral("НалБаза"), НалБаза)
-        .money(QStringLiteral("Исчисл"), Исчисл)
-        .money(QStringLiteral("УдержОбщ"), УдержОбщ)
-        .money(QStringLiteral("payments30"), payments30)
-        .money(QStringLiteral("ПодлВозв"), ПодлВозв)
-        .money(QStringLiteral("ПодлУпл"), ПодлУпл);
+    return CalcJson().amounts({{u"ДоходОбщ", ДоходОбщ},
+                               {u"ДоходОбщНеНал", ДоходОбщНеНал},
+                               {u"РасхОбщ", РасхОбщ},
+                               {u"ДоходОбщНал", ДоходОбщНал},
+                               {u"НалБаза", НалБаза},
+                               {u"Исчисл", Исчисл},
+                               {u"УдержОбщ", УдержОбщ},
+                               {u"payments30", payments30},
+                               {u"ПодлВозв", ПодлВозв},
+                               {u"ПодлУпл", ПодлУпл}});
 }
 
 bool kTSvodSumList3::Compute(const mTDeclaration& d, const kTSvodSum& sum) {
@@ -131,24 +131,22 @@ bool kTSvodSumList3::Compute(const mTDeclaration& d, const kTSvodSum& sum) {
     Исчисл = TaxAt(НалБаза, 35);
     УдержОбщ = sum.prilA35.НалУдержИт;
     УдержОбщЛиш = sum.prilM3.НалогУдЛОбщ;
-    payments35 = notified(d, {BudgetCode::kPayable35});
     УплИно = sum.prilB35.НалЗачРФОбщ;
-    settle(Исчисл, УдержОбщ + УдержОбщЛиш + payments35, УплИно, ПодлВозв, ПодлУпл);
+    payments35 = settleNotified(d, {BudgetCode::kPayable35}, УдержОбщЛиш, УплИно);
     return true;
 }
 
 CalcJson kTSvodSumList3::ToJson() const {
-    return CalcJson()
-        .money(QStringLiteral("ДоходОбщ"), ДоходОбщ)
-        .money(QStringLiteral("ДоходОбщНеНал"), ДоходОбщНеНал)
-        .money(QStringLiteral("Исчисл"), Исчисл)
-        .money(QStringLiteral("НалБаза"), НалБаза)
-        .money(QStringLiteral("УдержОбщ"), УдержОбщ)
-        .money(QStringLiteral("УплИно"), УплИно)
-        .money(QStringLiteral("payments35"), payments35)
-        .money(QStringLiteral("ПодлВозв"), ПодлВозв)
-        .money(QStringLiteral("ПодлУпл"), ПодлУпл)
-        .money(QStringLiteral("УдержОбщЛиш"), УдержОбщЛиш);
+    return CalcJson().amounts({{u"ДоходОбщ", ДоходОбщ},
+                               {u"ДоходОбщНеНал", ДоходОбщНеНал},
+                               {u"Исчисл", Исчисл},
+                               {u"НалБаза", НалБаза},
+                               {u"УдержОбщ", УдержОбщ},
+                               {u"УплИно", УплИно},
+                               {u"payments35", payments35},
+                               {u"ПодлВозв", ПодлВозв},
+                               {u"ПодлУпл", ПодлУпл},
+                               {u"УдержОбщЛиш", УдержОбщЛиш}});
 }
 
 bool kTSvodSumList4::Compute(const mTDeclaration& d, const kTSvodSum& sum) {
@@ -160,22 +158,20 @@ bool kTSvodSumList4::Compute(const mTDeclaration& d, const kTSvodSum& sum) {
     // computed.
     Исчисл = sum.prilA6.НалИсчислИт + sum.prilB9.НалИсчислРФОбщ;
     УдержОбщ = sum.prilA6.НалУдержИт;
-    payments9 = notified(d, {BudgetCode::kPayable9, BudgetCode::kRefund});
     УплИно = sum.prilB9.НалЗачРФОбщ;
-    settle(Исчисл, УдержОбщ + payments9, УплИно, ПодлВозв, ПодлУпл);
+    payments9 = settleNotified(d, {BudgetCode::kPayable9, BudgetCode::kRefund}, Money(), УплИно);
     return true;
 }
 
 CalcJson kTSvodSumList4::ToJson() const {
-    return CalcJson()
-        .money(QStringLiteral("ДоходОбщ"), ДоходОбщ)
-        .money(QStringLiteral("НалБаза"), НалБаза)
-        .money(QStringLiteral("Исчисл"), Исчисл)
-        .money(QStringLiteral("УдержОбщ"), УдержОбщ)
-        .money(QStringLiteral("payments9"), payments9)
-        .money(QStringLiteral("ПодлВозв"), ПодлВозв)
-        .money(QStringLiteral("УплИно"), УплИно)
-        .money(QStringLiteral("ПодлУпл"), ПодлУпл);
+    return CalcJson().amounts({{u"ДоходОбщ", ДоходОбщ},
+                               {u"НалБаза", НалБаза},
+                               {u"Исчисл", Исчисл},
+                               {u"УдержОбщ", УдержОбщ},
+                               {u"payments9", payments9},
+                               {u"ПодлВозв", ПодлВозв},
+                               {u"УплИно", УплИно},
+                               {u"ПодлУпл", ПодлУпл}});
 }
 
 bool kTSvodSumList5::Compute(const mTDeclaration& d, const kTSvodSum& sum) {
@@ -185,20 +181,18 @@ bool kTSvodSumList5::Compute(const mTDeclaration& d, const kTSvodSum& sum) {
     НалБаза = sum.prilA15.ДоходОблОбщ;
     Исчисл = TaxAt(НалБаза, 15);
     УдержОбщ = sum.prilA15.НалУдержИт;
-    payments15 = notified(d, {BudgetCode::kPayable15});
-    settle(Исчисл, УдержОбщ + payments15, Money(), ПодлВозв, ПодлУпл);
+    payments15 = settleNotified(d, {BudgetCode::kPayable15}, Money(), Money());
     return true;
 }
 
 CalcJson kTSvodSumList5::ToJson() const {
-    return CalcJson()
-        .money(QStringLiteral("ДоходОбщ"), ДоходОбщ)
-        .money(QStringLiteral("НалБаза"), НалБаза)
-        .money(QStringLiteral("Исчисл"), Исчисл)
-        .money(QStringLiteral("УдержОбщ"), УдержОбщ)
-        .money(QStringLiteral("payments15"), payments15)
-        .money(QStringLiteral("ПодлВозв"), ПодлВозв)
-        .money(QStringLiteral("ПодлУпл"), ПодлУпл);
+    return CalcJson().amounts({{u"ДоходОбщ", ДоходОбщ},
+                               {u"НалБаза", НалБаза},
+                               {u"Исчисл", Исчисл},
+                               {u"УдержОбщ", УдержОбщ},
+                               {u"payments15", payments15},
+                               {u"ПодлВозв", ПодлВозв},
+                               {u"ПодлУпл", ПодлУпл}});
 }
 
 // ------------------------------------------------------------------ payments

@@ -4,90 +4,80 @@
 #include "storage/Money.h"
 
 #include <QString>
+#include <initializer_list>
 #include <vector>
 
 // The five rate sections ("НалБаза13", "НалБаза30", "НалБаза35", "НалБаза9",
 // "НалБаза15") and the payment lines ("ПодлУплВозв"). Fields not exported
 // (the notified payments of each section) carry plain names.
 
-class kTSvodSumList1 : public kTSvodSumResettable<kTSvodSumList1> {
+// What every rate section holds: the income, the base, the tax computed and
+// withheld, and what is refunded or still to pay.
+class kTSvodRateSection : public kTSvodSumItem {
 public:
     Money ДоходОбщ;
-    Money ДоходОбщНеНал;
-    Money РасхВычОбщ;
-    Money ДоходОбщНал;
     Money НалБаза;
     Money Исчисл;
     Money УдержОбщ;
+    Money ПодлВозв;
+    Money ПодлУпл;
+
+protected:
+    // Sets the payments notified under the codes, what was withheld and what else
+    // was credited against the tax computed, and returns those payments. Tax paid
+    // abroad lowers what is payable but makes no refund.
+    Money settleNotified(const mTDeclaration& d, std::initializer_list<QString> codes,
+                         Money alsoCredited, Money paidAbroad);
+};
+
+class kTSvodSumList1 : public kTSvodSumResettable<kTSvodSumList1, kTSvodRateSection> {
+public:
+    Money ДоходОбщНеНал;
+    Money РасхВычОбщ;
+    Money ДоходОбщНал;
     Money УплФактАв;
     Money УплФиксирАв;
     Money payments13;
     Money УплИно;
-    Money ПодлВозв;
-    Money ПодлУпл;
 
     CalcJson ToJson() const override;
     bool Compute(const mTDeclaration& d, const kTSvodSum& sum);
 };
 
-class kTSvodSumList2 : public kTSvodSumResettable<kTSvodSumList2> {
+class kTSvodSumList2 : public kTSvodSumResettable<kTSvodSumList2, kTSvodRateSection> {
 public:
-    Money ДоходОбщ;
     Money ДоходОбщНеНал;
     Money РасхОбщ;
     Money ДоходОбщНал;
-    Money НалБаза;
-    Money Исчисл;
-    Money УдержОбщ;
     Money payments30;
-    Money ПодлВозв;
-    Money ПодлУпл;
 
     CalcJson ToJson() const override;
     bool Compute(const mTDeclaration& d, const kTSvodSum& sum);
 };
 
-class kTSvodSumList3 : public kTSvodSumResettable<kTSvodSumList3> {
+class kTSvodSumList3 : public kTSvodSumResettable<kTSvodSumList3, kTSvodRateSection> {
 public:
-    Money ДоходОбщ;
     Money ДоходОбщНеНал;
-    Money Исчисл;
-    Money НалБаза;
-    Money УдержОбщ;
     Money УплИно;
     Money payments35;
-    Money ПодлВозв;
-    Money ПодлУпл;
     Money УдержОбщЛиш;
 
     CalcJson ToJson() const override;
     bool Compute(const mTDeclaration& d, const kTSvodSum& sum);
 };
 
-class kTSvodSumList4 : public kTSvodSumResettable<kTSvodSumList4> {
+class kTSvodSumList4 : public kTSvodSumResettable<kTSvodSumList4, kTSvodRateSection> {
 public:
-    Money ДоходОбщ;
-    Money НалБаза;
-    Money Исчисл;
-    Money УдержОбщ;
     Money payments9;
-    Money ПодлВозв;
     Money УплИно;
-    Money ПодлУпл;
 
     CalcJson ToJson() const override;
     bool Compute(const mTDeclaration& d, const kTSvodSum& sum);
 };
 
-class kTSvodSumList5 : public kTSvodSumResettable<kTSvodSumList5> {
+class kTSvodSumList5 : public kTSvodSumResettable<kTSvodSumList5, kTSvodRateSection> {
 public:
-    Money ДоходОбщ;
-    Money НалБаза;
-    Money Исчисл;
-    Money УдержОбщ;
     Money payments15;
-    Money ПодлВозв;
-    Money ПодлУпл;
 
     CalcJson ToJson() const override;
     bool Compute(const mTDeclaration& d, const kTSvodSum& sum);

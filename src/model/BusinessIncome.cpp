@@ -4,10 +4,6 @@
 
 // ----------------------------------------------------------------- mTBusinessNew
 
-QString mTBusinessNew::StreamName(int number) {
-    return mTDocumentStorage::StreamName("@BusinessIncome", number);
-}
-
 QString mTBusinessNew::ExpenseStreamName(int number) {
     return mTDocumentStorage::StreamName("@BusinessExpense", number);
 }
@@ -34,10 +30,6 @@ template <typename W, typename Self> void mTBusinessNew::Fields(W& w, Self& b, i
 template class mTListRecord<mTBusinessNew>;
 
 // ------------------------------------------------------------------ mTRepetitNew
-
-QString mTRepetitNew::StreamName(int number) {
-    return mTDocumentStorage::StreamName("@RepetitIncome", number);
-}
 
 template <typename W, typename Self> void mTRepetitNew::Fields(W& w, Self& t, int) {
     w.text("repetitName", t.repetitName);

@@ -23,11 +23,9 @@ public:
     std::array<Money, 13> otherExpenseParts{};
     Money unconfirmedExpenses;
 
-    static QString StreamName(int number);
+    static constexpr StreamPlace kPlace{"@BusinessIncome", 379};
     static QString ExpenseStreamName(int number);
     template <typename W, typename Self> static void Fields(W& w, Self& b, int number);
-    static constexpr quint16 kSaveContext = 379;
-    static constexpr quint16 kLoadContext = 380;
 };
 extern template class mTListRecord<mTBusinessNew>;
 
@@ -40,9 +38,7 @@ public:
     // components of the other expenses.
     std::array<Money, 21> repetitAmounts{};
 
-    static QString StreamName(int number);
+    static constexpr StreamPlace kPlace{"@RepetitIncome", 393};
     template <typename W, typename Self> static void Fields(W& w, Self& t, int number);
-    static constexpr quint16 kSaveContext = 393;
-    static constexpr quint16 kLoadContext = 394;
 };
 extern template class mTListRecord<mTRepetitNew>;

@@ -5,10 +5,6 @@
 #include <algorithm>
 #include <limits>
 
-QString mTCurrencyIncome::StreamName(int number) {
-    return mTDocumentStorage::StreamName("@CurrencyIncome", number);
-}
-
 Money mTCurrencyIncome::ToRubles(Money amount, qint32 units, Money rate) {
     if (units == 0)
         return Money();

@@ -41,9 +41,7 @@ public:
     // amount ÷ units × rate in kopecks; 0 when units is 0.
     static Money ToRubles(Money amount, qint32 units, Money rate);
 
-    static QString StreamName(int number);
+    static constexpr StreamPlace kPlace{"@CurrencyIncome", 377};
     template <typename W, typename Self> static void Fields(W& w, Self& c, int number);
-    static constexpr quint16 kSaveContext = 377;
-    static constexpr quint16 kLoadContext = 378;
 };
 extern template class mTListRecord<mTCurrencyIncome>;

@@ -79,10 +79,6 @@ template class mTSingleRecord<mTStandartDeduct>;
 
 mTPens::mTPens() : contractKind(0), contractDate(0) {}
 
-QString mTPens::StreamName(int number) {
-    return QStringLiteral("@PensSub%1").arg(number, 3, 10, QLatin1Char('0'));
-}
-
 template <typename W, typename Self> void mTPens::Fields(W& w, Self& p, int) {
     w.int32("contractKind", p.contractKind);
     w.text("orgName", p.orgName);

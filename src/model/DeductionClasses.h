@@ -31,10 +31,8 @@ public:
         return months[std::size_t(month - 1)];
     }
 
-    static inline const QString kStream = QStringLiteral("@StandartDeduct");
+    static constexpr StreamPlace kPlace{"@StandartDeduct", 381};
     template <typename W, typename Self> static void Fields(W& w, Self& d);
-    static constexpr quint16 kSaveContext = 381;
-    static constexpr quint16 kLoadContext = 382;
 
     quint8 granted;
     qint32 personalCode;
@@ -68,11 +66,9 @@ class mTPens : public mTListRecord<mTPens> {
 public:
     mTPens();
 
-    static QString StreamName(int number);
-    template <typename W, typename Self> static void Fields(W& w, Self& p, int number);
     // The 30 percent payer's codes.
-    static constexpr quint16 kSaveContext = 375;
-    static constexpr quint16 kLoadContext = 376;
+    static constexpr StreamPlace kPlace{"@PensSub", 375};
+    template <typename W, typename Self> static void Fields(W& w, Self& p, int number);
 
     qint32 contractKind;
     QString orgName;
@@ -136,10 +132,8 @@ class mTConstructionDeduct : public mTSingleRecord<mTConstructionDeduct> {
 public:
     mTConstructionDeduct();
 
-    static inline const QString kStream = QStringLiteral("@ConstructionDeduct");
+    static constexpr StreamPlace kPlace{"@ConstructionDeduct", 385};
     template <typename W, typename Self> static void Fields(W& w, Self& d);
-    static constexpr quint16 kSaveContext = 385;
-    static constexpr quint16 kLoadContext = 386;
 
     quint8 granted;
     qint32 objectKind;
@@ -180,10 +174,8 @@ extern template class mTSingleRecord<mTConstructionDeduct>;
 // Losses of earlier years on securities and on derivatives.
 class mTCBDeduct : public mTSingleRecord<mTCBDeduct> {
 public:
-    static inline const QString kStream = QStringLiteral("@CBDeduct");
+    static constexpr StreamPlace kPlace{"@CBDeduct", 395};
     template <typename W, typename Self> static void Fields(W& w, Self& d);
-    static constexpr quint16 kSaveContext = 395;
-    static constexpr quint16 kLoadContext = 396;
 
     Money prevSecuritiesLoss;
     Money prevDerivativesLoss;

@@ -221,6 +221,11 @@ private:
 
 // ---- A record in a stream of its own, whole
 
+// The stream of a list's element: its place's name and its index.
+inline QString StreamOf(const StreamPlace& place, int number) {
+    return mTDocumentStorage::StreamName(place.name, number);
+}
+
 template <typename R, typename... Extra>
 void SaveStream(mTDocumentStorage& s, const QString& stream, quint16 context, const R& r,
                 Extra... extra) {
@@ -268,12 +273,14 @@ void FromJson(const QJsonObject& o, const QString& path, R& r, Extra... extra) {
 
 template <typename Self>
 void mTListRecord<Self>::SaveToStorage(mTDocumentStorage& s, int number) const {
-    RecordFields::SaveStream(s, Self::StreamName(number), Self::kSaveContext, self(), number);
+    RecordFields::SaveStream(s, RecordFields::StreamOf(Self::kPlace, number),
+                             Self::kPlace.saveContext, self(), number);
 }
 
 template <typename Self>
 void mTListRecord<Self>::LoadFromStorage(mTDocumentStorage& s, int number) {
-    RecordFields::LoadStream(s, Self::StreamName(number), Self::kLoadContext, self(), number);
+    RecordFields::LoadStream(s, RecordFields::StreamOf(Self::kPlace, number),
+                             Self::kPlace.loadContext(), self(), number);
 }
 
 template <typename Self> qint64 mTListRecord<Self>::StorageSize(int number) const {
@@ -290,11 +297,13 @@ void mTListRecord<Self>::FromJson(const QJsonObject& o, const QString& path) {
 }
 
 template <typename Self> void mTSingleRecord<Self>::SaveToStorage(mTDocumentStorage& s) const {
-    RecordFields::SaveStream(s, Self::kStream, Self::kSaveContext, self());
+    RecordFields::SaveStream(s, QString::fromLatin1(Self::kPlace.name), Self::kPlace.saveContext,
+                             self());
 }
 
 template <typename Self> void mTSingleRecord<Self>::LoadFromStorage(mTDocumentStorage& s) {
-    RecordFields::LoadStream(s, Self::kStream, Self::kLoadContext, self());
+    RecordFields::LoadStream(s, QString::fromLatin1(Self::kPlace.name), Self::kPlace.loadContext(),
+                             self());
 }
 
 template <typename Self> qint64 mTSingleRecord<Self>::StorageSize() const {

@@ -48,14 +48,14 @@ void mTWholePayer<Self>::PayerFields(W& w, P& p, F ownFields) {
 
 template <typename Self>
 void mTWholePayer<Self>::SaveToStorage(mTDocumentStorage& s, int number, bool) const {
-    RecordFields::SaveStream(s, Self::StreamName(number), Self::kSaveContext,
-                             static_cast<const Self&>(*this), number);
+    RecordFields::SaveStream(s, RecordFields::StreamOf(Self::kPlace, number),
+                             Self::kPlace.saveContext, static_cast<const Self&>(*this), number);
 }
 
 template <typename Self>
 void mTWholePayer<Self>::LoadFromStorage(mTDocumentStorage& s, int number, bool) {
-    RecordFields::LoadStream(s, Self::StreamName(number), Self::kLoadContext,
-                             static_cast<Self&>(*this), number);
+    RecordFields::LoadStream(s, RecordFields::StreamOf(Self::kPlace, number),
+                             Self::kPlace.loadContext(), static_cast<Self&>(*this), number);
 }
 
 template <typename Self> QJsonObject mTWholePayer<Self>::ToJson() const {
@@ -230,19 +230,11 @@ void mTThirteenPercent::FromJson(const QJsonObject& o, const QString& path) {
 
 // ------------------------------------------------------ the 35 and 30 percent payers
 
-QString mTThirtyFivePercent::StreamName(int number) {
-    return numbered("@ThirtyFivePercent", number);
-}
-
 template <typename W, typename Self> void mTThirtyFivePercent::Fields(W& w, Self& p, int) {
     PayerFields(w, p, [&] {
         w.int32("deductionCode", p.deductionCode);
         w.money("deductionAmount", p.deductionAmount);
     });
-}
-
-QString mTThirtyPercent::StreamName(int number) {
-    return numbered("@ThirtyPercent", number);
 }
 
 template <typename W, typename Self> void mTThirtyPercent::Fields(W& w, Self& p, int) {
@@ -256,10 +248,6 @@ template class mTWholePayer<mTThirtyFivePercent>;
 template class mTWholePayer<mTThirtyPercent>;
 
 // ----------------------------------------------------------------------- mTNalog
-
-QString mTNalog::StreamName(int number) {
-    return numbered("@NalogSub", number);
-}
 
 template <typename W, typename Self> void mTNalog::Fields(W& w, Self& n, int) {
     w.text("paymentLabel", n.paymentLabel);

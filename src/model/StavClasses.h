@@ -99,8 +99,7 @@ private:
 };
 
 // A payer written whole into one stream of its own (35 and 30 percent). Self
-// gives what an mTListRecord's does: Fields, StreamName, kSaveContext and
-// kLoadContext.
+// gives what an mTListRecord's does: Fields and kPlace.
 template <typename Self> class mTWholePayer : public mTSourseIncomeInfo {
 public:
     void SaveToStorage(mTDocumentStorage& s, int number, bool nonResident) const override;
@@ -121,10 +120,8 @@ public:
     qint32 deductionCode = 0;
     Money deductionAmount;
 
-    static QString StreamName(int number);
+    static constexpr StreamPlace kPlace{"@ThirtyFivePercent", 373};
     template <typename W, typename Self> static void Fields(W& w, Self& p, int number);
-    static constexpr quint16 kSaveContext = 373;
-    static constexpr quint16 kLoadContext = 374;
 };
 extern template class mTWholePayer<mTThirtyFivePercent>;
 
@@ -135,10 +132,8 @@ public:
     Money taxComputed;
     Money taxableAmount;
 
-    static QString StreamName(int number);
+    static constexpr StreamPlace kPlace{"@ThirtyPercent", 375};
     template <typename W, typename Self> static void Fields(W& w, Self& p, int number);
-    static constexpr quint16 kSaveContext = 375;
-    static constexpr quint16 kLoadContext = 376;
 };
 extern template class mTWholePayer<mTThirtyPercent>;
 
@@ -149,10 +144,8 @@ public:
     QString budgetCode;
     Money paymentAmount;
 
-    static QString StreamName(int number);
+    static constexpr StreamPlace kPlace{"@NalogSub", 375};
     template <typename W, typename Self> static void Fields(W& w, Self& n, int number);
     // The 30 percent payer's codes.
-    static constexpr quint16 kSaveContext = 375;
-    static constexpr quint16 kLoadContext = 376;
 };
 extern template class mTListRecord<mTNalog>;

@@ -5,16 +5,25 @@
 
 class mTDocumentStorage;
 
+// Where a record is stored and how its storage failures are told apart for
+// diagnosis: a failed save carries saveContext, a failed load the code after it.
+struct StreamPlace {
+    const char* name;
+    quint16 saveContext;
+
+    constexpr quint16 loadContext() const { return quint16(saveContext + 1); }
+};
+
 // Records of the model that write themselves whole into a stream of their own.
-// Self lists its fields once (Fields, RecordFields.h) and gives the context
-// codes kSaveContext and kLoadContext of its storage failures. Its source file,
+// Self lists its fields once (Fields, RecordFields.h) and gives its place in the
+// document, kPlace: the stream and the context code of its storage failures. Its source file,
 // where Fields is, makes the members below ("template class mTListRecord<Self>;");
 // its header tells every other one so ("extern template class ..."). Loading and
 // reading JSON leave the record as it was when they fail; JSON errors name it by
 // path ("currencyIncomes[0]").
 
 // An element of one of the declaration's lists: its stream is named with its
-// index in the list (Self::StreamName(number)).
+// index in the list after kPlace.name ("@NalogSub003").
 template <typename Self> class mTListRecord {
 public:
     void SaveToStorage(mTDocumentStorage& s, int number) const;
@@ -29,7 +38,7 @@ private:
     Self& self() { return static_cast<Self&>(*this); }
 };
 
-// One of the declaration's single objects, in the stream Self::kStream.
+// One of the declaration's single objects, in the stream kPlace.name.
 template <typename Self> class mTSingleRecord {
 public:
     void SaveToStorage(mTDocumentStorage& s) const;
