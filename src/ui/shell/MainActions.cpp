@@ -4,7 +4,9 @@
 #include "ProgramSettings.h"
 
 #include <QAction>
+#include <QIcon>
 #include <QMenuBar>
+#include <QPixmap>
 #include <QProxyStyle>
 #include <QStyle>
 #include <QToolBar>
@@ -26,7 +28,13 @@ public:
 void TMainActions::buildActions(TFormMain& window, TProgramSettings& settings) {
     TFormMain* w = &window;
     auto make = [w](const QString& text, QStyle::StandardPixmap icon, auto slot) {
-        auto* a = new QAction(w->style()->standardIcon(icon), text, w);
+        // Every toolbar icon drawn at one size: a style may offer some only smaller,
+        // which would sit apart from the others.
+        const int side = w->style()->pixelMetric(QStyle::PM_ToolBarIconSize);
+        const QPixmap pixmap = w->style()->standardIcon(icon).pixmap(side);
+        auto* a = new QAction(
+            QIcon(pixmap.scaled(side, side, Qt::KeepAspectRatio, Qt::SmoothTransformation)), text,
+            w);
         QObject::connect(a, &QAction::triggered, w, slot);
         return a;
     };

@@ -160,6 +160,8 @@ QLabel* codeName(const char* name, QWidget* parent) {
     auto* l = WidgetKit::named<QLabel>(name, parent);
     l->setWordWrap(true);
     l->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    // Room for the longest names, which wrap to three lines.
+    l->setMinimumHeight(l->fontMetrics().lineSpacing() * 3);
     return l;
 }
 
