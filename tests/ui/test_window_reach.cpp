@@ -20,6 +20,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QHeaderView>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
@@ -28,6 +29,7 @@
 #include <QStackedWidget>
 #include <QTest>
 #include <QToolButton>
+#include <QTreeWidget>
 #include <memory>
 
 // The window at its smallest: every page button, sub-page button and field can
@@ -248,6 +250,25 @@ private slots:
         QTest::keyClick(dots, Qt::Key_Space);
         QCOMPARE(p.dialogs.shown.size(), 1);
         QVERIFY(p.dialogs.script.empty());
+    }
+
+    // The 13 % rows' amounts stay in sight at the smallest size.
+    void incomeRowAmountsInSight() {
+        Program p;
+        TFormMain& f = p.start(everyPage(p));
+        f.resize(kMinWindowWidth, kMinWindowHeight);
+        f.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&f));
+        f.pageButtonClicked(TPageId::RussianIncome);
+        auto* list = f.currentPage()->findChild<QTreeWidget*>(QStringLiteral("lvIncome"));
+        QVERIFY(list);
+        QCoreApplication::processEvents();
+        for (const int amount : {2, 4}) {
+            const QHeaderView* h = list->header();
+            QVERIFY2(h->sectionViewportPosition(amount) + h->sectionSize(amount) <=
+                         list->viewport()->width(),
+                     qPrintable(list->headerItem()->text(amount)));
+        }
     }
 
     // F10 opens the first menu, Alt alone takes the keys to the menu bar, and
