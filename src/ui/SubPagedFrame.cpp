@@ -1,5 +1,7 @@
 #include "SubPagedFrame.h"
 
+#include "ui/widgets/WidgetKit.h"
+
 #include <QAbstractButton>
 #include <QButtonGroup>
 #include <QHBoxLayout>
@@ -41,6 +43,7 @@ void TSubPagedFrame::replaceSubPage(int index) {
     sub_ = createSubPage(index);
     area_->layout()->addWidget(sub_);
     sub_->show();
+    WidgetKit::pageKeysFirst(this);
     index_ = index;
     subPageButton(index)->setChecked(true);
 }

@@ -88,7 +88,12 @@ void TInsight::refresh() {
 }
 
 void TInsight::showFindings() {
+    // Opened, the panel takes a quarter of the window: the page above it keeps
+    // room for its fields.
+    const bool opening = !panel_->isVisible();
     panel_->setVisible(true);
+    if (opening)
+        window_.resizeDocks({panel_}, {qMax(120, window_.height() / 4)}, Qt::Vertical);
     panel_->raise();
     refresh();
     panel_->focusList();

@@ -4,6 +4,7 @@
 #include "checks/CheckAsk.h"
 #include "model/DeclClasses.h"
 #include "ui/PageFactory.h"
+#include "ui/widgets/WidgetKit.h"
 
 #include <QButtonGroup>
 #include <QHBoxLayout>
@@ -84,6 +85,7 @@ void TPageNavigator::showPage(TPageId page) {
     area_->setWidget(page_);
     pageId_ = page;
     buttons_[int(page)]->setChecked(true);
+    WidgetKit::pageKeysFirst(area_);
     emit pageShown();
 }
 

@@ -1,9 +1,11 @@
 #include "WidgetKit.h"
 
+#include <QCoreApplication>
 #include <QEvent>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMainWindow>
 #include <QPushButton>
 #include <QTreeWidget>
 
@@ -58,6 +60,14 @@ QLabel* caption(QWidget* parent, const QString& text, QWidget* buddy) {
         buddy->installEventFilter(new CaptionFollower(l));
     }
     return l;
+}
+
+void pageKeysFirst(QWidget* w) {
+    auto* window = qobject_cast<QMainWindow*>(w->window());
+    if (!window || !window->menuWidget())
+        return;
+    QEvent refresh(QEvent::FontChange);
+    QCoreApplication::sendEvent(window->menuWidget(), &refresh);
 }
 
 void wholeTitle(QWidget* dialog) {

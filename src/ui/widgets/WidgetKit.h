@@ -32,6 +32,9 @@ template <class W, class... Args> W* named(const char* name, Args&&... args) {
 // A caption that is its field's buddy: the Alt key goes to the field and a
 // screen reader names the field by it.
 QLabel* caption(QWidget* parent, const QString& text, QWidget* buddy);
+// The menu bar of w's window takes its Alt keys anew, after the captions of a
+// page just built: a key both share then reaches the caption first.
+void pageKeysFirst(QWidget* w);
 // A dialog at least as wide as its title needs beside the title bar's buttons.
 void wholeTitle(QWidget* dialog);
 // The same, also giving the field the caption's text as its accessible name:
