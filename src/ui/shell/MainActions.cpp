@@ -104,7 +104,7 @@ QMenu* TMainActions::buildMenus(QMainWindow& window) {
     decl->addAction(acPrint);
     decl->addAction(acExport);
     decl->addAction(acCheck);
-    QMenu* options = window.menuBar()->addMenu(QStringLiteral("&Настройки"));
+    QMenu* options = window.menuBar()->addMenu(QStringLiteral("Настро&йки"));
     options->addAction(acStdToolbar);
     options->addAction(acTextLabels);
     options->addSeparator();
