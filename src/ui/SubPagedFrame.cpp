@@ -1,8 +1,11 @@
 #include "SubPagedFrame.h"
 
+#include "ui/widgets/WidgetKit.h"
+
 #include <QAbstractButton>
 #include <QButtonGroup>
 #include <QHBoxLayout>
+#include <QScrollArea>
 #include <QVBoxLayout>
 
 TSubPagedFrame::TSubPagedFrame(TPageHost& host, QWidget* parent) : TThinkingFrame(host, parent) {}
@@ -19,12 +22,19 @@ void TSubPagedFrame::buildBar(std::initializer_list<QAbstractButton*> buttons) {
         bar->addWidget(buttons_[i]);
     }
     bar->addStretch();
-    area_ = new QWidget(this);
+    // The sub-page scrolls under its bar, which stays in view.
+    auto* scroller = new QScrollArea(this);
+    scroller->setObjectName(QStringLiteral("subPageScroller"));
+    scroller->setWidgetResizable(true);
+    scroller->setFrameShape(QFrame::NoFrame);
+    scroller->setFocusPolicy(Qt::NoFocus);
+    area_ = new QWidget(scroller);
     auto* areaLayout = new QVBoxLayout(area_);
     areaLayout->setContentsMargins(0, 0, 0, 0);
+    scroller->setWidget(area_);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(bar);
-    layout->addWidget(area_, 1);
+    layout->addWidget(scroller, 1);
 }
 
 void TSubPagedFrame::replaceSubPage(int index) {
@@ -33,6 +43,7 @@ void TSubPagedFrame::replaceSubPage(int index) {
     sub_ = createSubPage(index);
     area_->layout()->addWidget(sub_);
     sub_->show();
+    WidgetKit::pageKeysFirst(this);
     index_ = index;
     subPageButton(index)->setChecked(true);
 }

@@ -23,6 +23,8 @@ public:
     TThinkingFrame* currentSubPage() const { return sub_; }
     // A click on a sub-page button: the sub-page on show must pass its check.
     void subPageClicked(int index);
+    int subPageCount() const { return int(buttons_.size()); }
+    QAbstractButton* subPageButton(int index) const { return buttons_[std::size_t(index)]; }
 
 protected:
     TSubPagedFrame(TPageHost& host, QWidget* parent);
@@ -41,7 +43,6 @@ protected:
     // Lays out the bar (the buttons in the order of their indexes) above the
     // sub-page area.
     void buildBar(std::initializer_list<QAbstractButton*> buttons);
-    QAbstractButton* subPageButton(int index) const { return buttons_[std::size_t(index)]; }
     // The parent of the sub-pages.
     QWidget* subPageArea() const { return area_; }
     // Puts a sub-page on show without storing or checking the one there.

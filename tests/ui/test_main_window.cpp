@@ -104,10 +104,10 @@ private slots:
                      qPrintable(r.caption));
         }
         QCOMPARE(f.pageButton(TPageId::InitialData)->toolTip(),
-                 QStringLiteral("Выбор режима ввода"));
+                 QStringLiteral("Выбор режима ввода (Ctrl+1)"));
         QCOMPARE(f.pageButton(TPageId::Business)->toolTip(),
                  QStringLiteral("Доходы, полученные от проедпринимательской деятельности без "
-                                "образования юридического лица и частной практики"));
+                                "образования юридического лица и частной практики (Ctrl+5)"));
     }
 
     void enablingRuleFollowsTheOpenedDocument() {
@@ -690,8 +690,8 @@ private slots:
     void menusAndToolbar() {
         Program p;
         TFormMain& f = p.start();
-        QCOMPARE(f.acExport->text(), QStringLiteral("Экспорт в xml"));
-        QCOMPARE(f.acSaveAs->text(), QStringLiteral("Сохранить как..."));
+        QCOMPARE(f.acExport->text(), QStringLiteral("&Экспорт в xml"));
+        QCOMPARE(f.acSaveAs->text(), QStringLiteral("Сохранить &как..."));
         auto* exportButton = f.findChild<QToolButton*>(QStringLiteral("fbExsport"));
         QVERIFY(exportButton);
         QCOMPARE(exportButton->text(), QStringLiteral("Файл xml"));

@@ -25,6 +25,7 @@ TfmChildEduSum::TfmChildEduSum(QWidget* parent) : QDialog(parent) {
     connect(bnYes, &QPushButton::clicked, this, &QDialog::accept);
     connect(bnNo, &QPushButton::clicked, this, &QDialog::reject);
     meChildEduSum->setFocus();
+    WidgetKit::wholeTitle(this);
 }
 
 void TfmChildEduSum::setAmount(Money amount) {

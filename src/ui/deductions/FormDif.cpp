@@ -46,6 +46,7 @@ TfmDifBase::TfmDifBase(QWidget* parent, const QString& heading, const QStringLis
     layout->addLayout(row);
     connect(bnYes, &QPushButton::clicked, this, &QDialog::accept);
     connect(bnNo, &QPushButton::clicked, this, &QDialog::reject);
+    WidgetKit::wholeTitle(this);
 }
 
 void TfmDifBase::setChoices(const std::array<int, 12>& choices) {

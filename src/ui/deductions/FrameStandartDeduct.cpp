@@ -162,7 +162,8 @@ void TfrFrameStandartDeduct::buildChildRow(ChildRow& row, int index, QWidget* pa
         e->setAccessibleDescription(QString::fromUtf16(t.hint));
         e->setFixedWidth(40);
         row.months[std::size_t(m)] = e;
-        grid->addWidget(e, index == 0 ? 2 : line + 1, m);
+        // Centred as its month label is above it.
+        grid->addWidget(e, index == 0 ? 2 : line + 1, m, Qt::AlignHCenter);
     }
     connect(row.constBox, &QCheckBox::clicked, this, [this] { contentChanged(); });
     connect(row.constBox, &QCheckBox::toggled, this, [this, &row] { constToggled(row); });

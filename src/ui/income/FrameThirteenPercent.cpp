@@ -14,6 +14,7 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
 #include <QTreeWidget>
@@ -51,6 +52,11 @@ void TfrThirteenPercent::build() {
                     QStringLiteral("Список доходов по выбранному источнику выплат (п. 3.1 справки "
                                    "о доходах)"),
                     this);
+    // The amounts beside the month, where a narrow window still shows them; the
+    // codes, which the row dialog names, last.
+    QHeaderView* header = lvIncome->header();
+    header->moveSection(header->visualIndex(2), 1);
+    header->moveSection(header->visualIndex(4), 2);
     bnAddIncome = button(QStringLiteral("Доба&вить доход"), "bnAddIncome", this);
     bnDelIncome = button(QStringLiteral("Уд&алить доход"), "bnDelIncome", this);
     bnEditIncome = button(QStringLiteral("Редак&тировать доход"), "bnEditIncome", this);

@@ -27,6 +27,8 @@ TfmInput13Income::TfmInput13Income(QWidget* parent, CheckAsker& asker, Mode mode
     bnIncomeCod = pickButton("bnIncomeCod", QStringLiteral("Код дохода"), gbIncome);
     meIncomeSum = edit("meIncomeSum", edtCurrency, 12, 2, gbIncome);
     pnlSubtractCod = codePanel("pnlSubtractCod", gbIncome);
+    lbIncomeName = codeName("lbIncomeName", gbIncome);
+    lbSubtractName = codeName("lbSubtractName", gbIncome);
     bnSubtractCod = pickButton("bnSubtractCod", QStringLiteral("Код вычета (расхода)"), gbIncome);
     meSubtractSum = edit("meSubtractSum", edtCurrency, 12, 2, gbIncome);
     mePropSale = edit("mePropSale", edtDigital, 2, 0, gbIncome);
@@ -38,16 +40,19 @@ TfmInput13Income::TfmInput13Income(QWidget* parent, CheckAsker& asker, Mode mode
     grid->addWidget(caption(QStringLiteral("&Код дохода"), bnIncomeCod, gbIncome), 0, 0);
     grid->addWidget(pnlIncomeCod, 0, 1);
     grid->addWidget(bnIncomeCod, 0, 2);
+    grid->addWidget(lbIncomeName, 0, 3);
     grid->addWidget(caption(QStringLiteral("&Сумма дохода"), meIncomeSum, gbIncome), 1, 0);
     grid->addWidget(meIncomeSum, 1, 1, 1, 2);
     grid->addWidget(lbSubtractCod, 2, 0);
     grid->addWidget(pnlSubtractCod, 2, 1);
     grid->addWidget(bnSubtractCod, 2, 2);
+    grid->addWidget(lbSubtractName, 2, 3);
     grid->addWidget(lbSubtractSum, 3, 0);
     grid->addWidget(meSubtractSum, 3, 1, 1, 2);
     grid->addWidget(caption(QStringLiteral("&Месяц получения дохода "), mePropSale, gbIncome), 4,
                     0);
     grid->addWidget(mePropSale, 4, 1, Qt::AlignLeft);
+    grid->setColumnStretch(3, 1);
 
     const TYesNoRow buttons(this, TYesNoRow::Enter::Dialog, [this] { confirm(); });
     bnYes = buttons.yes;
@@ -55,7 +60,7 @@ TfmInput13Income::TfmInput13Income(QWidget* parent, CheckAsker& asker, Mode mode
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(gbIncome);
     layout->addLayout(buttons.layout);
-    resize(420, layout->sizeHint().height());
+    resize(620, layout->sizeHint().height());
 
     meIncomeSum->setEnabled(false);
     mePropSale->setEnabled(false);
@@ -88,9 +93,11 @@ void TfmInput13Income::takeIncome(const QString& code, const QString& name, bool
     incomeName_ = name;
     pnlIncomeCod->setText(code);
     pnlIncomeCod->setToolTip(name);
+    lbIncomeName->setText(name);
     meIncomeSum->setEnabled(true);
     deduction_.reset();
     pnlSubtractCod->clear();
+    lbSubtractName->clear();
     meSubtractSum->loadText(QString());
     meSubtractSum->setVisible(true);
     setDeductionPart(hasDeductions &&
@@ -127,6 +134,7 @@ void TfmInput13Income::takeDeduction(const DeductCodeItem& deduction) {
     deduction_ = deduction;
     pnlSubtractCod->setText(deduction.code);
     pnlSubtractCod->setToolTip(deduction.name);
+    lbSubtractName->setText(deduction.name);
     meSubtractSum->setVisible(deduction.visible);
     lbSubtractSum->setEnabled(deduction.visible);
     meSubtractSum->setReadOnly(!deduction.enabled);

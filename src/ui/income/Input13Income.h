@@ -39,10 +39,12 @@ public:
 
     QGroupBox* gbIncome;
     QLabel* pnlIncomeCod;
+    QLabel* lbIncomeName;
     QPushButton* bnIncomeCod;
     TMaskedEdit* meIncomeSum;
     QLabel* lbSubtractCod;
     QLabel* pnlSubtractCod;
+    QLabel* lbSubtractName;
     QPushButton* bnSubtractCod;
     QLabel* lbSubtractSum;
     TMaskedEdit* meSubtractSum;

@@ -32,10 +32,10 @@ TInsight::TInsight(TFormMain& window, QMenu& menu)
     connect(panel_, &TFindingsPanel::refreshRequested, this, &TInsight::refresh);
     connect(panel_, &TFindingsPanel::findingChosen, this, &TInsight::openFinding);
 
-    acFindings = new QAction(QStringLiteral("Все замечания"), &window);
+    acFindings = new QAction(QStringLiteral("Все &замечания"), &window);
     acFindings->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_E));
     connect(acFindings, &QAction::triggered, this, &TInsight::showFindings);
-    acCalcReport = new QAction(QStringLiteral("Расчет налога"), &window);
+    acCalcReport = new QAction(QStringLiteral("&Расчет налога"), &window);
     connect(acCalcReport, &QAction::triggered, this, &TInsight::showCalcReport);
     menu.addSeparator();
     menu.addAction(acFindings);
@@ -88,7 +88,12 @@ void TInsight::refresh() {
 }
 
 void TInsight::showFindings() {
+    // Opened, the panel takes a quarter of the window: the page above it keeps
+    // room for its fields.
+    const bool opening = !panel_->isVisible();
     panel_->setVisible(true);
+    if (opening)
+        window_.resizeDocks({panel_}, {qMax(120, window_.height() / 4)}, Qt::Vertical);
     panel_->raise();
     refresh();
     panel_->focusList();

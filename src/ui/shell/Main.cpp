@@ -14,6 +14,7 @@
 #include "ui/insight/Insight.h"
 #include "ui/pickers/LoadSounForm.h"
 #include "ui/widgets/ContentNotice.h"
+#include "ui/widgets/FocusScroll.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -77,6 +78,7 @@ TFormMain::TFormMain(TProgramSettings& settings, const QString& programFolder,
     // F1 in any window of the program opens the topic of what is on screen there.
     qApp->installEventFilter(
         new THelpKeyFilter(this, [this](const QString& topic) { showHelpTopic(topic); }));
+    InstallFocusScrolling(*qApp);
     session_->startRecovery();
 }
 

@@ -4,11 +4,13 @@
 #include "checks/CheckAsk.h"
 #include "model/DeclClasses.h"
 #include "ui/PageFactory.h"
+#include "ui/widgets/WidgetKit.h"
 
 #include <QButtonGroup>
 #include <QHBoxLayout>
 #include <QMainWindow>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QShortcut>
 #include <optional>
 
@@ -27,9 +29,21 @@ TPageNavigator::TPageNavigator(TPageHost& host, QMainWindow& window)
 }
 
 QWidget* TPageNavigator::buildColumn(QWidget& window) {
-    auto* column = new QWidget(&window);
+    // In a low window (or under the findings panel) the column scrolls, so that
+    // no page button is out of reach.
+    auto* scroller = new QScrollArea(&window);
+    scroller->setObjectName(QStringLiteral("pageColumn"));
+    scroller->setFrameShape(QFrame::NoFrame);
+    scroller->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroller->setFocusPolicy(Qt::NoFocus);
+    scroller->setFixedWidth(130);
+    QScrollBar* bar = scroller->verticalScrollBar();
+    connect(bar, &QScrollBar::rangeChanged, scroller, [scroller, bar](int, int maximum) {
+        scroller->setFixedWidth(130 + (maximum > 0 ? bar->sizeHint().width() : 0));
+    });
+    auto* column = new QWidget(scroller);
     column->setObjectName(QStringLiteral("pnlPages"));
-    column->setFixedWidth(130);
+    column->setFixedSize(130, 75 * kPageCount);
     auto* group = new QButtonGroup(column);
     group->setExclusive(true);
     static const char* const names[kPageCount] = {"fbInitialData",    "fbPrsonInfo",
@@ -40,19 +54,22 @@ QWidget* TPageNavigator::buildColumn(QWidget& window) {
         auto* b = new TPageButton(column);
         b->setObjectName(QString::fromLatin1(names[i]));
         b->setText(PageCaption(id));
-        b->setToolTip(PageHint(id));
+        const QKeySequence shortcut(Qt::CTRL | Qt::Key(Qt::Key_1 + i));
+        b->setToolTip(QStringLiteral("%1 (%2)").arg(PageHint(id),
+                                                    shortcut.toString(QKeySequence::NativeText)));
         b->setGeometry(0, 75 * i, 130, 75);
         group->addButton(b, i);
         connect(b, &QToolButton::clicked, this, [this, id] { buttonClicked(id); });
         // The buttons take no focus; Ctrl+1 to Ctrl+6 reach them from the keyboard.
-        auto* key = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key(Qt::Key_1 + i)), &window);
+        auto* key = new QShortcut(shortcut, &window);
         connect(key, &QShortcut::activated, this, [b] {
             if (b->isEnabled() && b->isVisible())
                 b->click();
         });
         buttons_[i] = b;
     }
-    return column;
+    scroller->setWidget(column);
+    return scroller;
 }
 
 void TPageNavigator::showPage(TPageId page) {
@@ -68,6 +85,7 @@ void TPageNavigator::showPage(TPageId page) {
     area_->setWidget(page_);
     pageId_ = page;
     buttons_[int(page)]->setChecked(true);
+    WidgetKit::pageKeysFirst(area_);
     emit pageShown();
 }
 

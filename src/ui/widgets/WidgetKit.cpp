@@ -1,9 +1,11 @@
 #include "WidgetKit.h"
 
+#include <QCoreApplication>
 #include <QEvent>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMainWindow>
 #include <QPushButton>
 #include <QTreeWidget>
 
@@ -32,10 +34,46 @@ private:
 
 namespace WidgetKit {
 
+namespace {
+
+// A caption greys out with its field, so that a disabled field reads as one.
+class CaptionFollower : public QObject {
+public:
+    explicit CaptionFollower(QLabel* caption) : QObject(caption), caption_(caption) {}
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::EnabledChange)
+            caption_->setEnabled(static_cast<QWidget*>(watched)->isEnabled());
+        return false;
+    }
+
+private:
+    QLabel* caption_;
+};
+
+} // namespace
+
 QLabel* caption(QWidget* parent, const QString& text, QWidget* buddy) {
     auto* l = new QLabel(text, parent);
     l->setBuddy(buddy);
+    if (buddy) {
+        l->setEnabled(buddy->isEnabled());
+        buddy->installEventFilter(new CaptionFollower(l));
+    }
     return l;
+}
+
+void pageKeysFirst(QWidget* w) {
+    auto* window = qobject_cast<QMainWindow*>(w->window());
+    if (!window || !window->menuWidget())
+        return;
+    QEvent refresh(QEvent::FontChange);
+    QCoreApplication::sendEvent(window->menuWidget(), &refresh);
+}
+
+void wholeTitle(QWidget* dialog) {
+    dialog->setMinimumWidth(
+        qMax(dialog->sizeHint().width(),
+             dialog->fontMetrics().horizontalAdvance(dialog->windowTitle()) + 160));
 }
 
 QLabel* spokenCaption(QWidget* parent, const QString& text, QWidget* buddy) {
@@ -128,6 +166,15 @@ QLabel* codePanel(const char* name, QWidget* parent) {
     return p;
 }
 
+QLabel* codeName(const char* name, QWidget* parent) {
+    auto* l = WidgetKit::named<QLabel>(name, parent);
+    l->setWordWrap(true);
+    l->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    // Room for the longest names, which wrap to three lines.
+    l->setMinimumHeight(l->fontMetrics().lineSpacing() * 3);
+    return l;
+}
+
 QPushButton* pickButton(const char* name, const QString& spokenAs, QWidget* parent) {
     QPushButton* b =
         WidgetKit::pickerButton(parent, name, QStringLiteral("Выбрать код из справочника"));
@@ -146,6 +193,9 @@ QTreeWidget* list(const char* name, const QStringList& headers, const QString& a
                   const QString& hint, QWidget* parent) {
     auto* l = WidgetKit::named<QTreeWidget>(name, parent);
     l->setHeaderLabels(headers);
+    // Each column as wide as its caption and values, the last taking what is left.
+    if (headers.size() > 1)
+        l->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
     l->setRootIsDecorated(false);
     l->setUniformRowHeights(true);
     l->setSelectionMode(QAbstractItemView::SingleSelection);

@@ -32,6 +32,11 @@ template <class W, class... Args> W* named(const char* name, Args&&... args) {
 // A caption that is its field's buddy: the Alt key goes to the field and a
 // screen reader names the field by it.
 QLabel* caption(QWidget* parent, const QString& text, QWidget* buddy);
+// The menu bar of w's window takes its Alt keys anew, after the captions of a
+// page just built: a key both share then reaches the caption first.
+void pageKeysFirst(QWidget* w);
+// A dialog at least as wide as its title needs beside the title bar's buttons.
+void wholeTitle(QWidget* dialog);
 // The same, also giving the field the caption's text as its accessible name:
 // lists and dates do not all take their name from the buddy label.
 QLabel* spokenCaption(QWidget* parent, const QString& text, QWidget* buddy);
@@ -80,6 +85,8 @@ inline TMaskedEdit* edit(const char* name, int type, int whole, int fraction, QW
 }
 // The sunken panel that shows a chosen code, and the "..." that picks it.
 QLabel* codePanel(const char* name, QWidget* parent);
+// The chosen code's name, shown beside its panel.
+QLabel* codeName(const char* name, QWidget* parent);
 QPushButton* pickButton(const char* name, const QString& spokenAs, QWidget* parent);
 // A read-only value a reader can still reach with Tab.
 TMaskedEdit* display(const char* name, QWidget* parent);
