@@ -42,6 +42,13 @@ void printProcedure(TPrintMode mode, const TPrintRequest& r) {
             showError(r.window, error);
         return;
     }
+    if (!PrinterInstalled()) {
+        // The module names the fault; no dialog offers a printer that is not there.
+        QString none;
+        error = module->PrintData(text, QString(), none, 0);
+        showError(r.window, error.isEmpty() ? kNoPrinterInstalled : error);
+        return;
+    }
     QPrinter printer;
     QPrintDialog dialog(&printer, r.window);
     dialog.setOption(QAbstractPrintDialog::PrintToFile, false);

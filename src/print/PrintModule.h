@@ -46,3 +46,7 @@ inline const QString kInspectionParam = QStringLiteral("Наименование
 inline const QString kNoPrintModule = QStringLiteral(
     "Не найден модуль печати. Войдите в рабочий каталог программы \"Qarv 2011\" и запустите "
     "файл \"Zelvin(3.0.28).msi\"");
+
+// What the module says when the system has no printer at all.
+inline const QString kNoPrinterInstalled =
+    QStringLiteral("Модуль печати: в системе не установлен ни один принтер");

@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QPluginLoader>
+#include <QPrinterInfo>
 #include <map>
 
 namespace {
@@ -64,4 +65,21 @@ std::unique_ptr<TPrintModule> CreatePrintModule() {
 
 void SetPrintModuleSource(TPrintModuleSource s) {
     source() = std::move(s);
+}
+
+namespace {
+std::function<bool()>& printerCheck() {
+    static std::function<bool()> check;
+    return check;
+}
+} // namespace
+
+bool PrinterInstalled() {
+    if (printerCheck())
+        return printerCheck()();
+    return !QPrinterInfo::availablePrinterNames().isEmpty();
+}
+
+void SetPrinterCheck(std::function<bool()> check) {
+    printerCheck() = std::move(check);
 }

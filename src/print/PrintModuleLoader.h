@@ -20,3 +20,9 @@ std::unique_ptr<TPrintModule> CreatePrintModule();
 // function puts back the library.
 using TPrintModuleSource = std::function<std::unique_ptr<TPrintModule>()>;
 void SetPrintModuleSource(TPrintModuleSource source);
+
+// Whether the system has a printer at all, asked before the print dialog shows:
+// with none the dialog would offer an empty printer and an enabled "Печать".
+bool PrinterInstalled();
+// Replaces that question (tests); an empty function asks the system again.
+void SetPrinterCheck(std::function<bool()> check);

@@ -3,6 +3,7 @@
 #include "dialogs/Dialogs.h"
 
 #include "PageSource.h"
+#include "PrintModuleLoader.h"
 
 #include <algorithm>
 
@@ -165,6 +166,10 @@ bool TPrintPreview::savePdf() {
 }
 
 void TPrintPreview::print() {
+    if (!PrinterInstalled()) {
+        showError(kNoPrinterInstalled);
+        return;
+    }
     QPrinter printer(QPrinter::HighResolution);
     printer.setFullPage(true);
     QPrintDialog dialog(&printer, this);

@@ -81,8 +81,14 @@ struct PrintProgram {
                 return nullptr;
             return std::make_unique<RecordingModule>(rec);
         });
+        // The print dialog's tests hold on a machine with no printer as well.
+        SetPrinterCheck([this] { return printerInstalled; });
     }
-    ~PrintProgram() { SetPrintModuleSource({}); }
+    ~PrintProgram() {
+        SetPrintModuleSource({});
+        SetPrinterCheck({});
+    }
+    bool printerInstalled = true;
 
     QString folderCall() const {
         QString folder = QDir::toNativeSeparators(p.folder.path());
@@ -185,6 +191,19 @@ private slots:
         QCOMPARE(w.rec.created, 1);
         QCOMPARE(w.rec.calls.size(), calls);
         QCOMPARE(w.p.dialogs.shown.last(), kProgramCaption + QLatin1Char('|') + message);
+        QVERIFY(w.p.dialogs.unexpected.isEmpty());
+        QVERIFY(w.f->isEnabled());
+    }
+
+    // With no printer the module says so before any print dialog shows.
+    void noPrinterNoPrintDialog() {
+        PrintProgram w;
+        w.printerInstalled = false;
+        w.p.dialogs.thenButton(QMessageBox::Ok);
+        w.f->PrintDoc();
+        QCOMPARE(w.rec.calls, (QStringList{kParamCall, w.folderCall(), "PrintData|||0"}));
+        QCOMPARE(w.p.dialogs.shown,
+                 QStringList{kProgramCaption + QLatin1Char('|') + kNoPrinterInstalled});
         QVERIFY(w.p.dialogs.unexpected.isEmpty());
         QVERIFY(w.f->isEnabled());
     }

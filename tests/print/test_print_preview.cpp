@@ -2,6 +2,7 @@
 // keyboard and screen-reader use.
 
 #include "AccessKit.h"
+#include "ScriptedDialogs.h"
 #include "TestKit.h"
 #include "calc/BMLogik.h"
 #include "calc/CalcReport.h"
@@ -155,6 +156,21 @@ private slots:
         const auto found = xmlName.match(body);
         QVERIFY2(!found.hasMatch(),
                  qPrintable(body.mid(qMax<qsizetype>(0, found.capturedStart() - 40), 80)));
+    }
+
+    // "Печать" in the preview asks for a printer before its dialog shows.
+    void printWithoutAPrinterShowsNoDialog() {
+        const auto pages = residentPages();
+        QVERIFY(pages);
+        TPrintPreview preview(*pages, QStringLiteral("x"));
+        ScriptedDialogs dialogs;
+        dialogs.thenButton(QMessageBox::Ok);
+        SetPrinterCheck([] { return false; });
+        preview.acPrint->trigger();
+        SetPrinterCheck({});
+        QCOMPARE(dialogs.shown,
+                 QStringList{kProgramCaption + QLatin1Char('|') + kNoPrinterInstalled});
+        QVERIFY(dialogs.unexpected.isEmpty());
     }
 
     void everyButtonHasItsMnemonic() {

@@ -8,10 +8,12 @@
 #include <QAbstractSpinBox>
 #include <QAccessible>
 #include <QComboBox>
+#include <QFrame>
 #include <QGroupBox>
 #include <QHash>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPalette>
 #include <QRegularExpression>
 #include <QStringList>
 #include <QTextEdit>
@@ -65,10 +67,54 @@ inline QString describe(QWidget* w) {
         .arg(QString::fromLatin1(w->metaObject()->className()), w->objectName());
 }
 
+// The title of the nearest group box around w below root, as spoken.
+inline QString groupOf(QWidget* w, QWidget* root) {
+    for (QWidget* p = w->parentWidget(); p && p != root->parentWidget(); p = p->parentWidget())
+        if (auto* box = qobject_cast<QGroupBox*>(p); box && !box->title().isEmpty())
+            return spoken(box->title());
+    return QString();
+}
+
+// A sunken panel that shows a value the user does not type.
+inline bool isValuePanel(QWidget* w) {
+    auto* l = qobject_cast<QLabel*>(w);
+    return l && l->frameShape() != QFrame::NoFrame && l->frameShadow() == QFrame::Sunken &&
+           !l->buddy();
+}
+
+// Read-only values a reader cannot hear or a user takes for a field to type
+// into: a value panel or read-only field whose shown text is in neither its
+// accessible name nor its value, a panel named by nothing but its text, a
+// read-only field drawn white as an editable one.
+inline QStringList valueFaults(QWidget* root) {
+    QStringList faults;
+    for (QWidget* w : root->findChildren<QWidget*>()) {
+        auto* edit = qobject_cast<QLineEdit*>(w);
+        const bool readOnlyEdit = edit && edit->isReadOnly() && isInputField(w);
+        if ((!readOnlyEdit && !isValuePanel(w)) || !w->isVisibleTo(root))
+            continue;
+        QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(w);
+        const QString shown = readOnlyEdit ? edit->text() : static_cast<QLabel*>(w)->text();
+        const QString name = iface ? iface->text(QAccessible::Name) : QString();
+        const QString value = iface ? iface->text(QAccessible::Value) : QString();
+        if (!shown.isEmpty() && !name.contains(shown) && !value.contains(shown))
+            faults << QStringLiteral("%1: shows \"%2\", heard \"%3\" / \"%4\"")
+                          .arg(describe(w), shown, name, value);
+        if (!readOnlyEdit && (name.isEmpty() || name == shown))
+            faults << QStringLiteral("%1: value without a caption").arg(describe(w));
+        if (readOnlyEdit &&
+            w->palette().color(QPalette::Base) != w->palette().color(QPalette::Window))
+            faults << QStringLiteral("%1: read-only, drawn as editable").arg(describe(w));
+    }
+    return faults;
+}
+
 // Every field shown under root that a reader would name wrongly: a field with a
-// caption label not named by that caption, a field with no name at all, one
-// named only after the group box around it, or a button named other than by its
-// text without a name of its own. Empty when every field is named.
+// caption label not named by that caption (or by it and its group's title), a
+// field with no name at all, one named only after the group box around it, a
+// button named other than by its text without a name of its own, a group box
+// not named by its title, two controls with one name; and every fault of the
+// read-only values. Empty when every field is named.
 inline QStringList namingFaults(QWidget* root) {
     QStringList faults;
     QHash<QWidget*, QString> captions;
@@ -79,6 +125,29 @@ inline QStringList namingFaults(QWidget* root) {
             captionLabels.insert(label->buddy(), label);
         }
     }
+    QHash<QString, QWidget*> heard;
+    auto hear = [&](QWidget* w, const QString& name) {
+        if (name.isEmpty())
+            return;
+        // A group box and the one control in it that it is titled after mean one thing.
+        QWidget* other = heard.value(name);
+        if (other && !other->isAncestorOf(w) && !w->isAncestorOf(other))
+            faults << QStringLiteral("%1 and %2: both named \"%3\"")
+                          .arg(describe(other), describe(w), name);
+        heard.insert(name, w);
+    };
+    for (QGroupBox* box : root->findChildren<QGroupBox*>()) {
+        if (!box->isVisibleTo(root) || box->title().isEmpty())
+            continue;
+        const QString name = spoken(accessibleName(box));
+        if (name != spoken(box->title()))
+            faults << QStringLiteral("%1: named \"%2\", title \"%3\"")
+                          .arg(describe(box), name, box->title());
+        hear(box, name);
+    }
+    for (QWidget* w : root->findChildren<QWidget*>())
+        if (isValuePanel(w) && w->isVisibleTo(root))
+            hear(w, spoken(accessibleName(w)));
     for (QWidget* w : root->findChildren<QWidget*>()) {
         if (!isInputField(w) || !w->isVisibleTo(root))
             continue;
@@ -87,11 +156,15 @@ inline QStringList namingFaults(QWidget* root) {
             // A reader says the caption's closing colon or not; either names the field.
             const bool related =
                 qobject_cast<QComboBox*>(w) && labelledBy(w, captionLabels.value(w));
-            if (spoken(name) != captions.value(w) && !related)
+            const QString caption = captions.value(w);
+            const QString inGroup = caption + QStringLiteral(" (") + groupOf(w, root) + ')';
+            if (spoken(name) != caption && spoken(name) != inGroup && !related)
                 faults << QStringLiteral("%1: named \"%2\", caption \"%3\"")
-                              .arg(describe(w), name, captions.value(w));
+                              .arg(describe(w), name, caption);
+            hear(w, related ? caption : spoken(name));
             continue;
         }
+        hear(w, spoken(name));
         if (name.isEmpty()) {
             faults << QStringLiteral("%1: no name").arg(describe(w));
             continue;
@@ -113,7 +186,7 @@ inline QStringList namingFaults(QWidget* root) {
             }
         }
     }
-    return faults;
+    return faults + valueFaults(root);
 }
 
 } // namespace AccessKit

@@ -15,11 +15,15 @@
 #include "ui/shell/TextConventions.h"
 #include "ui/shell/Translations.h"
 #include "ui/widgets/MaskedEdit.h"
+#include "ui/widgets/WidgetKit.h"
 
 #include <QAccessible>
 #include <QApplication>
 #include <QDialogButtonBox>
 #include <QFileDialog>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
@@ -94,7 +98,8 @@ private slots:
                      QString::fromLatin1(screen == QLatin1String("address") ? "TfrPersonAddress"
                                                                             : "TfrPersonNaim"));
         }
-        QCOMPARE(AccessKit::namingFaults(root), QStringList());
+        const QStringList faults = AccessKit::namingFaults(root);
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
 
         // Alt keys: none used twice in the window, and each caption's reaches its field.
         QHash<QChar, QString> seen;
@@ -166,7 +171,60 @@ private slots:
         // The search field's clear button shows once something is typed.
         if (auto* picker = qobject_cast<TfmCodePicker*>(w.get()))
             picker->setSearchText(QStringLiteral("77"));
-        QCOMPARE(AccessKit::namingFaults(w.get()), QStringList());
+        const QStringList faults = AccessKit::namingFaults(w.get());
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+    }
+
+    // The walk finds what misleads a reader, and the kit's namings mend it: two
+    // groups' fields of one caption, a value heard only by its caption, a
+    // read-only field drawn white, an inner group named as its parent.
+    void theWalkFindsWhatMisleads() {
+        QWidget page;
+        auto* outer = new QGroupBox(QStringLiteral("Вычеты"), &page);
+        auto* inner = new QGroupBox(QStringLiteral("Суммы"), outer);
+        inner->setAccessibleName(outer->title());
+        QLineEdit* fields[2];
+        auto* grid = new QGridLayout(&page);
+        grid->addWidget(outer, 0, 0, 1, 2);
+        for (int i = 0; i < 2; ++i) {
+            auto* box =
+                new QGroupBox(i == 0 ? QStringLiteral("Покупка") : QStringLiteral("Кредит"), &page);
+            fields[i] = new QLineEdit(box);
+            auto* row = new QHBoxLayout(box);
+            row->addWidget(WidgetKit::spokenCaption(box, QStringLiteral("С&умма"), fields[i]));
+            row->addWidget(fields[i]);
+            grid->addWidget(box, 1, i);
+        }
+        auto* total = new QLabel(QStringLiteral("1 250,50"), &page);
+        total->setFrameShape(QFrame::StyledPanel);
+        total->setFrameShadow(QFrame::Sunken);
+        total->setAccessibleName(QStringLiteral("Итого"));
+        auto* shown = new QLineEdit(QStringLiteral("3000"), &page);
+        shown->setReadOnly(true);
+        shown->setAccessibleName(QStringLiteral("Налог"));
+        grid->addWidget(total, 2, 0);
+        grid->addWidget(shown, 2, 1);
+        page.show();
+        const QStringList faults = AccessKit::namingFaults(&page);
+        const QStringList expected{"named \"Вычеты\", title \"Суммы\"", "both named \"Сумма\"",
+                                   "shows \"1 250,50\"", "read-only, drawn as editable"};
+        QCOMPARE(faults.size(), expected.size());
+        for (const QString& fault : expected)
+            QVERIFY2(faults.filter(fault).size() == 1,
+                     qPrintable(fault + '\n' + faults.join('\n')));
+
+        delete inner;
+        WidgetKit::group(QStringLiteral("Суммы"), outer)->show();
+        WidgetKit::nameInGroup(fields[1], QStringLiteral("С&умма"), QStringLiteral("Кредит"));
+        QLabel* heard = WidgetKit::valuePanel(&page, "heard", QStringLiteral("Итого расходов"));
+        heard->setText(QStringLiteral("1 250,50"));
+        grid->addWidget(heard, 3, 0);
+        heard->show();
+        delete total;
+        WidgetKit::lookReadOnly(shown);
+        QCOMPARE(AccessKit::namingFaults(&page), QStringList());
+        QCOMPARE(QAccessible::queryAccessibleInterface(heard)->text(QAccessible::Value),
+                 heard->text());
     }
 
     // Through the accessibility interface a page button's press and toggle both

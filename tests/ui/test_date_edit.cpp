@@ -31,12 +31,20 @@ class TestDateEdit : public QObject {
         }
     };
 
+    static void clickYear(Window& w) {
+        QLineEdit* e = w.date->findChild<QLineEdit*>();
+        QTest::mouseClick(e, Qt::LeftButton, {}, QPoint(e->width() * 3 / 4, e->height() / 2));
+    }
+
     // Where a focus step leaves the caret: "tab" from the field before,
-    // "click" into the year, "backtab" from the field after.
+    // "click" into the year, "backtab" from the field after; "tab, click" and
+    // "click, click" then click into the year of the focused field.
     static void reach(Window& w, const QString& how) {
-        if (how == QLatin1String("click")) {
-            QLineEdit* e = w.date->findChild<QLineEdit*>();
-            QTest::mouseClick(e, Qt::LeftButton, {}, QPoint(e->width() * 3 / 4, e->height() / 2));
+        if (how.contains(QLatin1Char(','))) {
+            reach(w, how.section(QLatin1Char(','), 0, 0));
+            clickYear(w);
+        } else if (how == QLatin1String("click")) {
+            clickYear(w);
         } else if (how == QLatin1String("backtab")) {
             auto* after = new QLineEdit(&w.top);
             w.top.layout()->addWidget(after);
@@ -76,7 +84,7 @@ private slots:
         QTest::addColumn<QDate>("expected");
         const QDate typed(1980, 3, 15);
         const QDate kept(1970, 7, 1);
-        for (const char* how : {"tab", "click", "backtab"}) {
+        for (const char* how : {"tab", "click", "backtab", "tab, click", "click, click"}) {
             const QString h = QString::fromLatin1(how);
             QTest::addRow("%s: points", how) << h << "15.03.1980" << typed;
             QTest::addRow("%s: one-digit month", how) << h << "15.3.1980" << typed;
@@ -109,6 +117,12 @@ private slots:
                                                     << "15.03.19!" << kept;
         QTest::newRow("a doubled point is dropped") << "tab"
                                                     << "15..03.1980" << typed;
+        QTest::newRow("a year alone into the year, Tab") << "tab, click"
+                                                         << "1985>" << QDate(1985, 7, 1);
+        QTest::newRow("a two-digit year into the year") << "click, click"
+                                                        << "85>" << QDate(1985, 7, 1);
+        QTest::newRow("a day alone on a fresh focus is refused") << "tab"
+                                                                 << "5>" << kept;
     }
     void typing() {
         QFETCH(QString, reach);
@@ -118,7 +132,9 @@ private slots:
         w.date->loadValue(TDateTime::fromDate(QDate(1970, 7, 1)));
         notices_ = 0;
         TestDateEdit::reach(w, reach);
-        QCOMPARE(w.date->currentSection(), QDateTimeEdit::DaySection);
+        QCOMPARE(w.date->currentSection(), reach.contains(QLatin1Char(','))
+                                               ? QDateTimeEdit::YearSection
+                                               : QDateTimeEdit::DaySection);
         type(keys);
         QVERIFY(!w.date->isTyping());
         QCOMPARE(w.date->date(), expected);
@@ -144,16 +160,28 @@ private slots:
         QCOMPARE(QApplication::focusWidget(), w.before);
     }
 
-    // Once in the field, a click into the year selects it: digits change it alone.
-    void clickIntoASection() {
+    // An empty date shows empty, stays empty until one is chosen, and takes a
+    // typed date as any other.
+    void emptyDate() {
         Window w;
-        w.date->setDate(QDate(1980, 3, 15));
-        reach(w, QStringLiteral("tab"));
+        w.date->loadValue(0);
         QLineEdit* e = w.date->findChild<QLineEdit*>();
-        QTest::mouseClick(e, Qt::LeftButton, {}, QPoint(e->width() * 3 / 4, e->height() / 2));
-        QCOMPARE(w.date->currentSection(), QDateTimeEdit::YearSection);
-        type(QStringLiteral("1985"));
-        QCOMPARE(w.date->date(), QDate(1985, 3, 15));
+        QCOMPARE(e->text().trimmed(), QString());
+        QCOMPARE(w.date->value(), 0.0);
+        reach(w, QStringLiteral("tab, click"));
+        type(QStringLiteral("1985>"));
+        QCOMPARE(w.date->value(), 0.0); // no section to change
+        QCOMPARE(e->text().trimmed(), QString());
+        reach(w, QStringLiteral("tab"));
+        type(QStringLiteral("1.1.1900>"));
+        QCOMPARE(w.date->value(), TDateTime::fromDate(QDate(1900, 1, 1)));
+        QCOMPARE(w.date->minimumDate(), QDate(1900, 1, 1));
+        QCOMPARE(e->text(), QStringLiteral("01.01.1900"));
+        w.date->loadValue(TDateTime::fromDate(QDate(1970, 7, 1)));
+        w.date->loadValue(0);
+        QCOMPARE(e->text().trimmed(), QString());
+        w.date->loadValue(TDateTime::fromDate(QDate(1900, 1, 1)));
+        QCOMPARE(e->text(), QStringLiteral("01.01.1900"));
     }
 
     // A stored date the range cannot show is kept until a date is typed, even

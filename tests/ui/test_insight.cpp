@@ -105,6 +105,8 @@ void TestInsight::resultLineOfTheOpenDocument() {
     QCOMPARE(AccessKit::accessibleName(label), QStringLiteral("Итог расчета"));
     // It appears by itself once the window has settled.
     QTRY_COMPARE(label->text(), line);
+    // A reader hears the figures, not only the caption.
+    QCOMPARE(QAccessible::queryAccessibleInterface(label)->text(QAccessible::Value), line);
     QVERIFY(p.dialogs.shown.isEmpty());
 }
 

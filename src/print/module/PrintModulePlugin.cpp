@@ -37,7 +37,7 @@ public:
             return error;
         // The print dialog gives no name when the system has no printer at all.
         if (printerName.isEmpty() && QPrinterInfo::availablePrinterNames().isEmpty())
-            return QStringLiteral("Модуль печати: в системе не установлен ни один принтер");
+            return kNoPrinterInstalled;
         if (QPrinterInfo::printerInfo(printerName).isNull())
             return QStringLiteral("Модуль печати: принтер \"%1\" не найден").arg(printerName);
         QPrinter printer(QPrinter::HighResolution);

@@ -19,6 +19,7 @@
 #include <QSpinBox>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace {
 
@@ -58,6 +59,9 @@ TfrBusinessNew::TfrBusinessNew(TPageHost& host, QWidget* parent) : TfrRecordForm
     cbIsFH->setChecked(d.isFarm != 0);
     const int year = d.farmFoundedDate != 0 ? TDateTime::toDate(d.farmFoundedDate).year() : 0;
     meBeginninFH->loadText(year > 0 ? QString::number(year) : QString::number(kDefaultYear));
+    // The arrows step from the year shown, not from the one they last had.
+    updBeginningUsePrivilegeDate->setValue(
+        std::clamp(meBeginninFH->text().toInt(), kFirstYear, kLastYear));
     loading_ = false;
     setDetailsEnabled(d.businessActivities.Count() > 0);
 }
@@ -111,13 +115,8 @@ void TfrBusinessNew::buildLayout() {
 
     auto* norm = new QWidget(gbRecord);
     gbNorm_ = norm;
-    Panel5 = new QLabel(norm);
-    Panel5->setObjectName(QStringLiteral("Panel5"));
-    Panel5->setFrameShape(QFrame::StyledPanel);
-    Panel5->setFrameShadow(QFrame::Sunken);
+    Panel5 = WidgetKit::valuePanel(norm, "Panel5", QStringLiteral("Итого расходов"));
     Panel5->setFixedWidth(140);
-    Panel5->setMinimumHeight(22);
-    Panel5->setAccessibleName(QStringLiteral("Итого расходов"));
     auto* gn = new QHBoxLayout(norm);
     gn->setContentsMargins(0, 0, 0, 0);
     gn->addWidget(new QLabel(QStringLiteral("Итого расходов"), norm));
@@ -149,7 +148,9 @@ void TfrBusinessNew::buildLayout() {
     updBeginningUsePrivilegeDate->setFixedWidth(22);
     updBeginningUsePrivilegeDate->setButtonSymbols(QAbstractSpinBox::UpDownArrows);
     updBeginningUsePrivilegeDate->setFocusPolicy(Qt::NoFocus);
-    updBeginningUsePrivilegeDate->setAccessibleName(QStringLiteral("Год образования"));
+    // Only the arrows of the year field beside it; named apart so a reader does
+    // not hear two year fields.
+    updBeginningUsePrivilegeDate->setAccessibleName(QStringLiteral("Изменить год образования"));
     meFHSum = money(gbDecl, "meFHSum");
     for (TMaskedEdit* e : {meNachPrepayment, meActualPrepayment})
         e->setFixedWidth(140);

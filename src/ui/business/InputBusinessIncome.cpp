@@ -4,6 +4,7 @@
 #include "refdata/OkvedChooser.h"
 #include "ui/MyFrame.h"
 #include "ui/pickers/OkvedPicker.h"
+#include "ui/widgets/WidgetKit.h"
 #include "ui/widgets/YesNoRow.h"
 
 #include <QGridLayout>
@@ -37,6 +38,7 @@ TfmInputBusinessIncome::TfmInputBusinessIncome(QWidget* parent, TPageHost& host)
     me1->setObjectName(QStringLiteral("me1"));
     me1->setMaxLength(8);
     me1->setReadOnly(true);
+    WidgetKit::lookReadOnly(me1);
     me1->setFixedWidth(100);
     lbCode_ = new QLabel(QStringLiteral("&Код вида деятельности"), this);
     lbCode_->setBuddy(me1);

@@ -34,14 +34,8 @@ TMaskedEdit* edit(QWidget* parent, const char* name, TEditTypeControlEnum type, 
 }
 
 QLabel* panel(QWidget* parent, const char* name, const QString& caption) {
-    auto* p = new QLabel(parent);
-    p->setObjectName(QString::fromLatin1(name));
-    p->setFrameShape(QFrame::StyledPanel);
-    p->setFrameShadow(QFrame::Sunken);
-    p->setMinimumHeight(22);
+    QLabel* p = WidgetKit::valuePanel(parent, name, caption);
     p->setMinimumWidth(120);
-    p->setAccessibleName(caption);
-    p->setTextInteractionFlags(Qt::TextSelectableByMouse);
     return p;
 }
 
@@ -155,6 +149,8 @@ void TfrCurrency::buildLayout() {
     auto* gs = new QGridLayout(gbSum);
     gs->addWidget(caption(gbSum, QStringLiteral("В ино&странной валюте"), meIncomeCurrencySum), 0,
                   0);
+    WidgetKit::nameInGroup(meIncomeCurrencySum, QStringLiteral("В иностранной валюте"),
+                           gbSum->title());
     gs->addWidget(meIncomeCurrencySum, 0, 1);
     gs->addWidget(new QLabel(QStringLiteral("В рублях по курсу ЦБ"), gbSum), 1, 0);
     gs->addWidget(pnlIncomeRublSum, 1, 1);
@@ -168,6 +164,8 @@ void TfrCurrency::buildLayout() {
     pnlTaxRoubleSum = panel(gbTax, "pnlTaxRoubleSum", QStringLiteral("Налог в рублях по курсу ЦБ"));
     auto* gt = new QGridLayout(gbTax);
     gt->addWidget(caption(gbTax, QStringLiteral("В иностранной &валюте"), meTaxCurrencySum), 0, 0);
+    WidgetKit::nameInGroup(meTaxCurrencySum, QStringLiteral("В иностранной валюте"),
+                           gbTax->title());
     gt->addWidget(meTaxCurrencySum, 0, 1);
     gt->addWidget(new QLabel(QStringLiteral("В рублях по курсу ЦБ"), gbTax), 1, 0);
     gt->addWidget(pnlTaxRoubleSum, 1, 1);

@@ -32,10 +32,7 @@ void TfrPersonAddress::buildLayout() {
     rbPreb->setObjectName(QStringLiteral("rbPreb"));
     mePostIndex = edit(gbAddress, "mePostIndex", edtDigital, 6);
     mePostIndex->setFixedWidth(80);
-    pnlRegion = new QLabel(gbAddress);
-    pnlRegion->setObjectName(QStringLiteral("pnlRegion"));
-    pnlRegion->setFrameShape(QFrame::StyledPanel);
-    pnlRegion->setFrameShadow(QFrame::Sunken);
+    pnlRegion = WidgetKit::valuePanel(gbAddress, "pnlRegion", QStringLiteral("Выбранный регион"));
     pnlRegion->setMinimumHeight(24);
     bnRegion = WidgetKit::pickerButton(gbAddress, "bnRegion",
                                        QStringLiteral("Выбрать регион из справочника"));

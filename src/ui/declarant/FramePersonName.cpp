@@ -135,10 +135,8 @@ void TfrPersonNaim::buildLayout() {
 
     gbDocument =
         new QGroupBox(QStringLiteral("Сведения о документе, удостоверяющем личность"), this);
-    pnlDocType = new QLabel(gbDocument);
-    pnlDocType->setObjectName(QStringLiteral("pnlDocType"));
-    pnlDocType->setFrameShape(QFrame::StyledPanel);
-    pnlDocType->setFrameShadow(QFrame::Sunken);
+    pnlDocType =
+        WidgetKit::valuePanel(gbDocument, "pnlDocType", QStringLiteral("Выбранный вид документа"));
     pnlDocType->setWordWrap(true);
     pnlDocType->setMinimumHeight(24);
     bnDocType = WidgetKit::pickerButton(gbDocument, "bnDocType",

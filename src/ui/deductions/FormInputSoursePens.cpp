@@ -56,8 +56,8 @@ TfmInputSoursePens::TfmInputSoursePens(QWidget* parent, CheckAsker& asker)
     add(QStringLiteral("Сумма вычета у налогового &агента (код 319)"), meNA);
 
     auto* gbKind = new QGroupBox(QStringLiteral("Вид договора"), this);
-    auto* gbNpo = new QGroupBox(QStringLiteral("Негосударств. пенс. обеспечения"), gbKind);
-    auto* gbDps = new QGroupBox(QStringLiteral("Добровольного пенс. страхования"), gbKind);
+    auto* gbNpo = WidgetKit::group(QStringLiteral("Негосударств. пенс. обеспечения"), gbKind);
+    auto* gbDps = WidgetKit::group(QStringLiteral("Добровольного пенс. страхования"), gbKind);
     rbSelf3 = new QRadioButton(QStringLiteral("в свою пользу"), gbNpo);
     rbFam3 = new QRadioButton(QStringLiteral("в пользу родственника"), gbNpo);
     rbSelf4 = new QRadioButton(QStringLiteral("в свою пользу"), gbDps);
@@ -66,6 +66,9 @@ TfmInputSoursePens::TfmInputSoursePens(QWidget* parent, CheckAsker& asker)
     rbFam3->setObjectName(QStringLiteral("rbFam3"));
     rbSelf4->setObjectName(QStringLiteral("rbSelf4"));
     rbFam4->setObjectName(QStringLiteral("rbFam4"));
+    for (QGroupBox* group : {gbNpo, gbDps})
+        for (QRadioButton* r : group->findChildren<QRadioButton*>())
+            WidgetKit::nameInGroup(r, r->text(), group->title());
     auto* kinds = new QButtonGroup(this);
     int id = 1;
     for (QRadioButton* r : {rbSelf3, rbFam3, rbSelf4, rbFam4})

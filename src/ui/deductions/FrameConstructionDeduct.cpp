@@ -106,7 +106,7 @@ QWidget* TfrConstructionDeduct::buildObjectPane() {
     chbPensioner = new QCheckBox(QStringLiteral("Являюсь пенсионером"), pane);
     chbPensioner->setObjectName(QStringLiteral("chbPensioner"));
     cbObjectNaim = combo(pane, "cbObjectNaim", kObjectKinds);
-    auto* gbWay = new QGroupBox(QStringLiteral("Способ приобретения"), pane);
+    auto* gbWay = WidgetKit::group(QStringLiteral("Способ приобретения"), pane);
     rbInvest = new QRadioButton(QStringLiteral("инвестирование"), gbWay);
     rbInvest->setObjectName(QStringLiteral("rbInvest"));
     rbBay = new QRadioButton(QStringLiteral("договор купли-продажи"), gbWay);
@@ -126,10 +126,8 @@ QWidget* TfrConstructionDeduct::buildObjectPane() {
         {QStringLiteral("Собственник объекта"), QStringLiteral("Супруг(а) собственника объекта")});
     mePostIndex = DeductKit::edit(pane, "mePostIndex", edtDigital, 6);
     mePostIndex->setFixedWidth(80);
-    pnlRegion = new QLabel(QStringLiteral("0"), pane);
-    pnlRegion->setObjectName(QStringLiteral("pnlRegion"));
-    pnlRegion->setFrameShape(QFrame::StyledPanel);
-    pnlRegion->setFrameShadow(QFrame::Sunken);
+    pnlRegion = WidgetKit::valuePanel(pane, "pnlRegion", QStringLiteral("Код субъекта РФ"));
+    pnlRegion->setText(QStringLiteral("0"));
     pnlRegion->setMinimumWidth(40);
     bnRegion = WidgetKit::pickerButton(pane, "bnRegion", QString());
     bnRegion->setAccessibleName(QStringLiteral("Выбрать код субъекта РФ"));
@@ -253,8 +251,9 @@ QWidget* TfrConstructionDeduct::buildObjectPane() {
 
 QWidget* TfrConstructionDeduct::buildAmountsPane() {
     auto* pane = new QGroupBox(QStringLiteral("Расчет имущественного вычета"), this);
-    auto* gbCost = new QGroupBox(QStringLiteral("Расходы по покупке (строительству) жилья"), pane);
-    auto* gbCredit = new QGroupBox(QStringLiteral("Расходы по погашению кредитов"), pane);
+    auto* gbCost =
+        WidgetKit::group(QStringLiteral("Расходы по покупке (строительству) жилья"), pane);
+    auto* gbCredit = WidgetKit::group(QStringLiteral("Расходы по погашению кредитов"), pane);
     const QString agentHint = QStringLiteral("т.е. у работодателя");
     auto group = [&](QGroupBox* box, const char* names[5], const QString& first,
                      std::array<TMaskedEdit**, 5> out, const char16_t* keys) {
@@ -274,6 +273,9 @@ QWidget* TfrConstructionDeduct::buildAmountsPane() {
             if (at >= 0)
                 text.insert(at, QLatin1Char('&'));
             g->addWidget(DeductKit::caption(text, e, box), i, 0);
+            // The two groups share these captions.
+            if (i > 0)
+                WidgetKit::nameInGroup(e, captions[i], box->title());
             g->addWidget(e, i, 1);
             fields_.push_back(e);
         }

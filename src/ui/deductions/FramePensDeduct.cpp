@@ -59,7 +59,7 @@ void TfrFramePensDeduct::buildLayout() {
         new QCheckBox(QStringLiteral("Предоставить социальные налоговые вычеты"), gb);
     chbGrantingSocDeduct->setObjectName(QStringLiteral("chbGrantingSocDeduct"));
 
-    auto* gbSums = new QGroupBox(QStringLiteral("Суммы, затраченные на"), gb);
+    auto* gbSums = WidgetKit::group(QStringLiteral("Суммы, затраченные на"), gb);
     meCharitySum = DeductKit::money(gbSums, "meCharitySum");
     meSelfEducationSum = DeductKit::money(gbSums, "meSelfEducationSum");
     meMedicalSum = DeductKit::money(gbSums, "meMedicalSum");
@@ -81,7 +81,7 @@ void TfrFramePensDeduct::buildLayout() {
         sums->addWidget(fields[std::size_t(i)], i, 1);
     }
 
-    auto* gbChildren = new QGroupBox(QStringLiteral("Суммы, уплаченные за обучение детей"), gb);
+    auto* gbChildren = WidgetKit::group(QStringLiteral("Суммы, уплаченные за обучение детей"), gb);
     lvSumList = list(gbChildren, "lvSumList", QStringLiteral("Суммы"),
                      QStringLiteral("Список сумм, уплаченных за всех детей"));
     fbAddSum = DeductKit::listButton(gbChildren, "fbAddSum", QStringLiteral("&Добавить сумму"),

@@ -30,14 +30,17 @@ struct RowText {
     const char16_t* hint;
     int spinMax;
     int digits;
+    // What the row's month fields are heard as after the month's name.
+    const char16_t* spokenAs;
 };
 // Children, from the third on, disabled; the suffixes are those of the field names.
 const RowText kRows[3] = {
-    {"", u"Число детей не изменялось и составило", u"Количество детей в этом месяце", 2, 1},
+    {"", u"Число детей не изменялось и составило", u"Количество детей в этом месяце", 2, 1,
+     u"число детей"},
     {"3", u"Число детей, начиная с 3-го не изменялось и составило",
-     u"Количество детей в этом месяце", 99, 2},
+     u"Количество детей в этом месяце", 99, 2, u"число детей, начиная с 3-го"},
     {"2", u"Число детей инвалидов не изменялось и составило",
-     u"Количество детей инвалидов I и II групп в этом месяце", 99, 2},
+     u"Количество детей инвалидов I и II групп в этом месяце", 99, 2, u"число детей инвалидов"},
 };
 
 // The three children rows of the record, in the order of the screen.
@@ -137,14 +140,16 @@ void TfrFrameStandartDeduct::buildChildRow(ChildRow& row, int index, QWidget* pa
     row.count = DeductKit::edit(parent, "", edtDigital, t.digits);
     row.count->setObjectName(QStringLiteral("meChildrens") + QLatin1String(t.suffix));
     row.count->setFixedWidth(40);
-    row.count->setAccessibleName(QString::fromUtf16(t.caption));
+    // The check box says the caption; the count and its arrows are named apart.
+    row.count->setAccessibleName(QString::fromUtf16(t.caption) + QStringLiteral(": количество"));
     row.count->installEventFilter(this);
     row.spin = new QSpinBox(parent);
     row.spin->setObjectName(QStringLiteral("udChildrens") + QLatin1String(t.suffix));
     row.spin->setRange(0, t.spinMax);
     row.spin->setFixedWidth(18);
     row.spin->setFocusPolicy(Qt::NoFocus);
-    row.spin->setAccessibleName(QString::fromUtf16(t.caption));
+    row.spin->setAccessibleName(QString::fromUtf16(t.caption) +
+                                QStringLiteral(": изменить количество"));
     auto* head = new QHBoxLayout;
     head->addWidget(row.constBox);
     head->addWidget(row.count);
@@ -158,7 +163,7 @@ void TfrFrameStandartDeduct::buildChildRow(ChildRow& row, int index, QWidget* pa
         e->setObjectName(QStringLiteral("me") + QLatin1String(kMonthKeys[m]) +
                          QLatin1String(t.suffix));
         e->setToolTip(QString::fromUtf16(t.hint));
-        e->setAccessibleName(MonthNames().at(m));
+        WidgetKit::nameInGroup(e, MonthNames().at(m), QString::fromUtf16(t.spokenAs));
         e->setAccessibleDescription(QString::fromUtf16(t.hint));
         e->setFixedWidth(40);
         row.months[std::size_t(m)] = e;

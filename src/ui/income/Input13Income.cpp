@@ -23,10 +23,11 @@ TfmInput13Income::TfmInput13Income(QWidget* parent, CheckAsker& asker, Mode mode
     : QDialog(parent), asker_(asker), mode_(mode), dict_(LoadIncomeDict()) {
     setWindowTitle(QStringLiteral("Сведения о доходе"));
     gbIncome = new QGroupBox(QStringLiteral("Сведения о полученном доходе"), this);
-    pnlIncomeCod = codePanel("pnlIncomeCod", gbIncome);
+    pnlIncomeCod = codePanel("pnlIncomeCod", QStringLiteral("Выбранный код дохода"), gbIncome);
     bnIncomeCod = pickButton("bnIncomeCod", QStringLiteral("Код дохода"), gbIncome);
     meIncomeSum = edit("meIncomeSum", edtCurrency, 12, 2, gbIncome);
-    pnlSubtractCod = codePanel("pnlSubtractCod", gbIncome);
+    pnlSubtractCod =
+        codePanel("pnlSubtractCod", QStringLiteral("Выбранный код вычета (расхода)"), gbIncome);
     lbIncomeName = codeName("lbIncomeName", gbIncome);
     lbSubtractName = codeName("lbSubtractName", gbIncome);
     bnSubtractCod = pickButton("bnSubtractCod", QStringLiteral("Код вычета (расхода)"), gbIncome);

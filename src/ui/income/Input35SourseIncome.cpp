@@ -25,10 +25,10 @@ const QString kTitle = QStringLiteral("Доходы, облагаемые по �
 TfmInput35SourseIncome::TfmInput35SourseIncome(QWidget* parent, CheckAsker& asker)
     : TfmPayerDialog(parent, asker, kTitle, 12), dict_(LoadIncomeDict()) {
     setWindowTitle(QStringLiteral("Доход"));
-    pnlIncomeCod = codePanel("pnlIncomeCod", this);
+    pnlIncomeCod = codePanel("pnlIncomeCod", QStringLiteral("Выбранный код дохода"), this);
     bnIncomeCod = pickButton("bnIncomeCod", QStringLiteral("Код дохода"), this);
     meItogIncomeSum = edit("meItogIncomeSum", edtCurrency, 12, 2, this);
-    pnlSubtractCod = codePanel("pnlSubtractCod", this);
+    pnlSubtractCod = codePanel("pnlSubtractCod", QStringLiteral("Выбранный код вычета"), this);
     bnSubtractCod = pickButton("bnSubtractCod", QStringLiteral("Код вычета"), this);
     meSubtractSum = edit("meSubtractSum", edtCurrency, 12, 2, this);
     meHoldSum = edit("meHoldSum", edtDigital, 12, 0, this);

@@ -5,6 +5,7 @@
 #include "calc/BMLogik.h"
 #include "calc/CalcReport.h"
 #include "ui/shell/Main.h"
+#include "ui/widgets/WidgetKit.h"
 
 #include <QAction>
 #include <QApplication>
@@ -23,7 +24,7 @@ TInsight::TInsight(TFormMain& window, QMenu& menu)
     connect(&window, &TFormMain::declarationTouched, this, &TInsight::touched);
 
     resultLine_->setObjectName(QStringLiteral("resultLine"));
-    resultLine_->setAccessibleName(QStringLiteral("Итог расчета"));
+    WidgetKit::speakValue(resultLine_, QStringLiteral("Итог расчета"));
     resultLine_->setTextInteractionFlags(Qt::TextSelectableByMouse);
     window.statusBar()->addPermanentWidget(resultLine_);
 

@@ -4,6 +4,7 @@
 #include "refdata/DataFolders.h"
 #include "refdata/LoadSoun.h"
 #include "ui/shell/HelpWindow.h"
+#include "ui/widgets/WidgetKit.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -42,6 +43,7 @@ TfmLoadSoun::TfmLoadSoun(QWidget* parent, const QString& programFolder)
     line(QStringLiteral("- указать путь к файлу soun1.dbf и обновить справочник"));
     mePath = new QLineEdit(this);
     mePath->setReadOnly(true);
+    WidgetKit::lookReadOnly(mePath);
     mePath->setAccessibleName(QStringLiteral("Путь к файлу soun1.dbf"));
     bnBrowse = new QPushButton(QStringLiteral("..."), this);
     bnBrowse->setFixedWidth(30);

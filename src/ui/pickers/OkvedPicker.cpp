@@ -6,6 +6,7 @@
 #include "refdata/Directories.h"
 #include "refdata/OkvedChooser.h"
 #include "ui/MyFrame.h"
+#include "ui/widgets/WidgetKit.h"
 #include "ui/widgets/YesNoRow.h"
 
 #include <QApplication>
@@ -63,6 +64,7 @@ TFormOKVED::TFormOKVED(QWidget* parent, TPageHost& host)
     meCode = new QLineEdit(this);
     meCode->setObjectName(QStringLiteral("meCode"));
     meCode->setReadOnly(true);
+    WidgetKit::lookReadOnly(meCode);
     form->addRow(QStringLiteral("&Код по ОКВЭД"), meCode);
     const TYesNoRow buttons(this, TYesNoRow::Enter::Focused, [this] { yes(); });
     bnYes = buttons.yes;

@@ -62,8 +62,20 @@ void TDateEdit::init() {
         if (loading_)
             return;
         touched_ = true;
+        setEmpty(false);
         ContentNotice::send();
     });
+}
+
+void TDateEdit::setEmpty(bool empty) {
+    if (empty == empty_)
+        return;
+    empty_ = empty;
+    // A blank, not an empty text: an empty special text would turn it off.
+    setSpecialValueText(empty ? QStringLiteral(" ") : QString());
+    setMinimumDate(empty ? minimumDate().addDays(-1) : minimumDate().addDays(1));
+    if (empty)
+        setDate(minimumDate());
 }
 
 void TDateEdit::loadValue(double dateTime) {
@@ -72,7 +84,9 @@ void TDateEdit::loadValue(double dateTime) {
     typed_.clear();
     loaded_ = dateTime;
     touched_ = false;
-    setDate(TDateTime::toDate(dateTime));
+    setEmpty(dateTime == 0);
+    if (!empty_)
+        setDate(TDateTime::toDate(dateTime));
     loading_ = false;
 }
 
@@ -118,10 +132,31 @@ void TDateEdit::showTyped() {
     lineEdit()->setCursorPosition(int(shown.size()));
 }
 
+QDate TDateEdit::sectionTyped() const {
+    if (typedSection_ == QDateTimeEdit::NoSection || empty_)
+        return QDate();
+    for (const QChar c : typed_)
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+            return QDate();
+    const QDate now = date();
+    QString parts[3] = {QString::number(now.day()), QString::number(now.month()),
+                        QString::number(now.year())};
+    const int at = typedSection_ == QDateTimeEdit::DaySection     ? 0
+                   : typedSection_ == QDateTimeEdit::MonthSection ? 1
+                                                                  : 2;
+    if (typed_.size() > kMaxDigits[at])
+        return QDate();
+    parts[at] = typed_;
+    return parseTyped(parts[0] + QLatin1Char('.') + parts[1] + QLatin1Char('.') + parts[2],
+                      lowest(), maximumDate());
+}
+
 bool TDateEdit::finishTyping() {
     if (!typing_)
         return true;
-    const QDate d = parseTyped(typed_, minimumDate(), maximumDate());
+    QDate d = parseTyped(typed_, lowest(), maximumDate());
+    if (!d.isValid())
+        d = sectionTyped();
     typing_ = false;
     typed_.clear();
     if (!d.isValid()) {
@@ -189,8 +224,8 @@ void TDateEdit::keyPressEvent(QKeyEvent* event) {
             finishTyping();
             break;
         }
-    } else if (digit && isEnabled() && !isReadOnly() &&
-               (fresh_ || currentSection() == QDateTimeEdit::DaySection)) {
+    } else if (digit && isEnabled() && !isReadOnly()) {
+        typedSection_ = fresh_ ? QDateTimeEdit::NoSection : currentSection();
         typing_ = true;
         fresh_ = false;
         typed_ = text;

@@ -6,13 +6,14 @@
 // unchanged until the user changes the date, even when it lies outside the
 // field's range. Every change sends the content-changed notice.
 //
-// A date is typed as people write it: "15.03.1980", "15.3.1980" or "15031980"
-// after the field got the focus (by Tab or a click; the day is selected then).
-// A two-digit year takes the latest century that keeps the date in range. A
-// date outside the range, or one no calendar has, is refused and the previous
-// date comes back. Digits typed into a section the user moved to with the
-// arrows or the mouse change that section alone. Tab leaves the field, as from
-// every other field: the sections are for the arrows.
+// A date is typed as people write it: "15.03.1980", "15.3.1980" or "15031980",
+// wherever the caret stands and however the field got the focus. A two-digit
+// year takes the latest century that keeps the date in range. A date outside
+// the range, or one no calendar has, is refused and the previous date comes
+// back. Digits that make no whole date, typed into a section the user moved to
+// with the arrows or the mouse, change that section alone once the field is
+// left or Enter pressed. Tab leaves the field, as from every other field: the
+// sections are for the arrows. An empty date (a stored zero) shows empty.
 class TDateEdit : public QDateEdit {
     Q_OBJECT
 public:
@@ -45,6 +46,11 @@ private:
     bool finishTyping();
     void cancelTyping();
     void showTyped();
+    // The typed digits as the value of the section the typing began in; invalid
+    // when they are no such value.
+    QDate sectionTyped() const;
+    void setEmpty(bool empty);
+    QDate lowest() const { return empty_ ? minimumDate().addDays(1) : minimumDate(); }
 
     double loaded_ = 0;
     bool touched_ = false;
@@ -55,4 +61,8 @@ private:
     bool focusClick_ = false;
     bool typing_ = false;
     QString typed_;
+    // Where the typing began; NoSection when it began on a fresh focus.
+    QDateTimeEdit::Section typedSection_ = QDateTimeEdit::NoSection;
+    // Shown empty: the minimum is moved a day down and shows as a blank.
+    bool empty_ = false;
 };

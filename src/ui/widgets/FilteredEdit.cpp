@@ -1,6 +1,7 @@
 #include "FilteredEdit.h"
 
 #include "ContentNotice.h"
+#include "WidgetKit.h"
 #include "dialogs/Dialogs.h"
 #include "model/TextRule.h"
 
@@ -231,4 +232,10 @@ void TFilteredEdit::onTextChanged(const QString& text) {
         ContentNotice::send();
         emit changed();
     }
+}
+
+void TFilteredEdit::changeEvent(QEvent* event) {
+    QLineEdit::changeEvent(event);
+    if (event->type() == QEvent::ReadOnlyChange)
+        WidgetKit::lookReadOnly(this, isReadOnly());
 }

@@ -40,6 +40,9 @@ protected:
     // nothing when the change is to be reverted.
     virtual std::optional<QString> checkText(const QString& text) const = 0;
 
+    // A read-only field is drawn as one, whenever it becomes so.
+    void changeEvent(QEvent* event) override;
+
     // After a change of shape the next keystroke and change follow the new one.
     void shapeChanged();
 

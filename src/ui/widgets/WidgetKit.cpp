@@ -1,5 +1,7 @@
 #include "WidgetKit.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QCoreApplication>
 #include <QEvent>
 #include <QHeaderView>
@@ -30,6 +32,36 @@ private:
     std::function<void()> edit_;
 };
 
+constexpr char kSpokenValue[] = "qarvSpokenValue";
+
+// Qt's own label interface gives its text only when it has no name of its own;
+// a value panel has both, the caption as name and the shown text as value (and
+// description, which readers on Linux say after the name).
+class ValueLabelAccessible : public QAccessibleWidget {
+public:
+    explicit ValueLabelAccessible(QLabel* label)
+        : QAccessibleWidget(label, QAccessible::StaticText) {}
+    QString text(QAccessible::Text t) const override {
+        const auto* label = static_cast<const QLabel*>(widget());
+        switch (t) {
+        case QAccessible::Name:
+            return label->accessibleName();
+        case QAccessible::Value:
+            return label->text();
+        case QAccessible::Description:
+            return label->toolTip().isEmpty() ? label->text() : label->toolTip();
+        default:
+            return QAccessibleWidget::text(t);
+        }
+    }
+};
+
+QAccessibleInterface* valueLabelFactory(const QString& key, QObject* object) {
+    if (key == QLatin1String("QLabel") && object && object->property(kSpokenValue).toBool())
+        return new ValueLabelAccessible(static_cast<QLabel*>(object));
+    return nullptr;
+}
+
 } // namespace
 
 namespace WidgetKit {
@@ -51,6 +83,50 @@ private:
 };
 
 } // namespace
+
+void speakValue(QLabel* label, const QString& caption) {
+    static const bool installed = [] {
+        QAccessible::installFactory(valueLabelFactory);
+        return true;
+    }();
+    Q_UNUSED(installed);
+    label->setProperty(kSpokenValue, true);
+    label->setAccessibleName(caption);
+}
+
+QLabel* valuePanel(QWidget* parent, const char* name, const QString& caption) {
+    auto* p = named<QLabel>(name, parent);
+    p->setFrameShape(QFrame::StyledPanel);
+    p->setFrameShadow(QFrame::Sunken);
+    p->setMinimumHeight(22);
+    p->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    speakValue(p, caption);
+    return p;
+}
+
+QGroupBox* group(const QString& title, QWidget* parent) {
+    auto* box = new QGroupBox(title, parent);
+    QString spoken = title;
+    spoken.remove(QLatin1Char('&'));
+    box->setAccessibleName(spoken.simplified());
+    return box;
+}
+
+void nameInGroup(QWidget* field, const QString& caption, const QString& group) {
+    QString spoken = caption;
+    spoken.remove(QLatin1Char('&'));
+    field->setAccessibleName(spoken.simplified() + QStringLiteral(" (") + group + ')');
+}
+
+void lookReadOnly(QWidget* field, bool readOnly) {
+    if (!readOnly) {
+        field->setPalette(QPalette());
+        return;
+    }
+    QPalette palette = field->palette();
+    palette.setColor(QPalette::Base, palette.color(QPalette::Window));
+    field->setPalette(palette);
+}
 
 QLabel* caption(QWidget* parent, const QString& text, QWidget* buddy) {
     auto* l = new QLabel(text, parent);
@@ -158,10 +234,8 @@ QPushButton* button(const QString& text, const char* name, QWidget* parent) {
     return b;
 }
 
-QLabel* codePanel(const char* name, QWidget* parent) {
-    auto* p = WidgetKit::named<QLabel>(name, parent);
-    p->setFrameShape(QFrame::StyledPanel);
-    p->setFrameShadow(QFrame::Sunken);
+QLabel* codePanel(const char* name, const QString& caption, QWidget* parent) {
+    QLabel* p = WidgetKit::valuePanel(parent, name, caption);
     p->setMinimumWidth(60);
     return p;
 }

@@ -5,6 +5,7 @@
 #include "storage/Money.h"
 #include "ui/widgets/MaskedEdit.h"
 
+#include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
@@ -40,6 +41,23 @@ void wholeTitle(QWidget* dialog);
 // The same, also giving the field the caption's text as its accessible name:
 // lists and dates do not all take their name from the buddy label.
 QLabel* spokenCaption(QWidget* parent, const QString& text, QWidget* buddy);
+
+// A read-only value shown in a sunken panel: a reader names it by its caption
+// and hears what it shows as its value.
+QLabel* valuePanel(QWidget* parent, const char* name, const QString& caption);
+// The same for a label made elsewhere (the result line).
+void speakValue(QLabel* label, const QString& caption);
+// A read-only field drawn as one, not as a white field waiting for input; an
+// editable one as the window draws fields.
+void lookReadOnly(QWidget* field, bool readOnly = true);
+
+// A group box named by its own title: inside another group Qt would name it
+// after the outer one.
+QGroupBox* group(const QString& title, QWidget* parent);
+
+// Names a field by its caption and its group's title, where another group of
+// the page has a field of the same caption: "caption (group)".
+void nameInGroup(QWidget* field, const QString& caption, const QString& group);
 
 QPushButton* button(QWidget* parent, const char* name, const QString& text,
                     const QString& hint = QString());
@@ -84,7 +102,7 @@ inline TMaskedEdit* edit(const char* name, int type, int whole, int fraction, QW
     return WidgetKit::edit(parent, name, TEditTypeControlEnum(type), whole, fraction);
 }
 // The sunken panel that shows a chosen code, and the "..." that picks it.
-QLabel* codePanel(const char* name, QWidget* parent);
+QLabel* codePanel(const char* name, const QString& caption, QWidget* parent);
 // The chosen code's name, shown beside its panel.
 QLabel* codeName(const char* name, QWidget* parent);
 QPushButton* pickButton(const char* name, const QString& spokenAs, QWidget* parent);

@@ -234,8 +234,9 @@ private slots:
         QCOMPARE(d.farmFoundedDate, TDateTime::fromYmd(2000, 1, 1));
         QCOMPARE(d.farmExemptIncome.toString(), QStringLiteral("12345.6"));
         QCOMPARE(d.isFarm, quint8(1));
+        // The arrows step from the year the page showed (2000), not from their own.
         b->updBeginningUsePrivilegeDate->stepBy(-3);
-        QCOMPARE(b->meBeginninFH->text(), QStringLiteral("2005")); // the up-down from 2008
+        QCOMPARE(b->meBeginninFH->text(), QStringLiteral("1997"));
 
         click(b->bnDelete);
         QCOMPARE(b->selectedIndex(), 0);

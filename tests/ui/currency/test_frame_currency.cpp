@@ -344,7 +344,7 @@ class TestFrameCurrency : public QObject {
         QCOMPARE(c->dtSubtractDate->value(), TDateTime::today());
         QVERIFY(w.p.dialogs.unexpected.isEmpty());
         QVERIFY(!w.f->isSaved());
-        QVERIFY(AccessKit::namingFaults(c).isEmpty());
+        QCOMPARE(AccessKit::namingFaults(c).join(QLatin1Char('\n')), QString());
     }
 
     void sourceDialogAsksForTheCountry() {
