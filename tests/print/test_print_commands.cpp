@@ -227,11 +227,13 @@ private slots:
         QString form = BuildDeclarationXml(p.folder.path(), d, ReturnText);
         QString printer = QStringLiteral("нет такого");
         QCOMPARE(a->PrintData(form, QString(), printer, 0),
-                 QStringLiteral("Модуль печати: принтер \"нет такого\" не найден"));
+                 QStringLiteral("Принтер «нет такого» не найден. Выберите другой принтер."));
         if (QPrinterInfo::availablePrinterNames().isEmpty()) {
             printer.clear();
             QCOMPARE(a->PrintData(form, QString(), printer, 0),
-                     QStringLiteral("Модуль печати: в системе не установлен ни один принтер"));
+                     QStringLiteral("Принтер не найден. Подключите принтер в настройках системы "
+                                    "или сохраните декларацию в PDF (окно «Просмотр», кнопка "
+                                    "«Сохранить в PDF»)."));
         }
     }
 };

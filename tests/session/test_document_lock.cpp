@@ -68,7 +68,9 @@ private slots:
         QTest::newRow("a live process of this host")
             << lockText(QStringLiteral("ivanov"), host, QStringLiteral("%live"))
             << int(Result::HeldByOther)
-            << QStringLiteral("Документ открыт в другом окне программы (ivanov, %1, ").arg(host);
+            << QStringLiteral("Декларация не сохранена: файл открыт в другом окне программы "
+                              "(пользователь ivanov, компьютер %1, открыт ")
+                   .arg(host);
         QTest::newRow("a process that no longer exists is stale")
             << lockText(QStringLiteral("ivanov"), host, QStringLiteral("%dead"))
             << int(Result::Taken) << QString();
@@ -78,7 +80,8 @@ private slots:
         QTest::newRow("another host cannot be checked")
             << lockText(QStringLiteral("petrov"), QStringLiteral("elsewhere"), QStringLiteral("1"))
             << int(Result::HeldByOther)
-            << QStringLiteral("Документ открыт в другом окне программы (petrov, elsewhere, ");
+            << QStringLiteral("Декларация не сохранена: файл открыт в другом окне программы "
+                              "(пользователь petrov, компьютер elsewhere, открыт ");
         QTest::newRow("a live process's id, but of an earlier boot, is stale")
             << lockText(QStringLiteral("ivanov"), host, QStringLiteral("%live")) +
                    QStringLiteral("boot=an-earlier-boot\n")

@@ -37,9 +37,12 @@ public:
             return error;
         // The print dialog gives no name when the system has no printer at all.
         if (printerName.isEmpty() && QPrinterInfo::availablePrinterNames().isEmpty())
-            return QStringLiteral("Модуль печати: в системе не установлен ни один принтер");
+            return QStringLiteral("Принтер не найден. Подключите принтер в настройках системы "
+                                  "или сохраните декларацию в PDF (окно «Просмотр», кнопка "
+                                  "«Сохранить в PDF»).");
         if (QPrinterInfo::printerInfo(printerName).isNull())
-            return QStringLiteral("Модуль печати: принтер \"%1\" не найден").arg(printerName);
+            return QStringLiteral("Принтер «%1» не найден. Выберите другой принтер.")
+                .arg(printerName);
         QPrinter printer(QPrinter::HighResolution);
         printer.setPrinterName(printerName);
         printer.setFullPage(true);
@@ -47,7 +50,7 @@ public:
         printer.setDocName(pages.title());
         printer.setCreator(PdfCreator());
         if (!RenderPages(pages, printer, &error))
-            return QStringLiteral("Модуль печати: ") + error;
+            return QStringLiteral("Декларация не напечатана: ") + error;
         return QString();
     }
 
