@@ -241,7 +241,7 @@ private slots:
         QCOMPARE(xml.code, 0);
         const Run made = cli({"pdf", doc, pdf, "--date", "2012-03-15"});
         QVERIFY2(made.code == 0, qPrintable(made.err + made.out));
-        QCOMPARE(made.out, QStringLiteral("%1 pages\n").arg(pages));
+        QCOMPARE(made.out, QStringLiteral("Страниц: %1\n").arg(pages));
         QVERIFY(
             run("pdfinfo", {pdf})
                 .out.contains(QRegularExpression(QStringLiteral("Pages:\\s+%1\\n").arg(pages))));

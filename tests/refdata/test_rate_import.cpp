@@ -351,7 +351,7 @@ private slots:
         QTextStream out(&outText), err(&errText);
         QCOMPARE(RunImportRates({day}, dir.path(), out, err), 0);
         out.flush();
-        QVERIFY(outText.contains(QStringLiteral("1 added")));
+        QVERIFY(outText.contains(QStringLiteral("добавлено курсов: 1,")));
         QVERIFY(RefDirectories::load(dir.path()).FindRate("840", QDate(2011, 2, 1)));
 
         QCOMPARE(RunImportRates({dir.filePath("none.xml")}, dir.path(), out, err), 2);
