@@ -137,7 +137,9 @@ private:
         const auto add = [&](const Flat& v) {
             const std::size_t owner = ownerPart(v.path);
             QString caption = captionOf(v.path, owner);
-            if (owner != part && owner < parts_.size())
+            // The part's name tells where a term comes from, unless the caption
+            // already says it.
+            if (owner != part && owner < parts_.size() && !caption.startsWith(parts_[owner].second))
                 caption += QStringLiteral(" (") + parts_[owner].second + QLatin1Char(')');
             out.terms.push_back({caption, v.amount, subtracted});
         };
