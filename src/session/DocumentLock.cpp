@@ -233,7 +233,7 @@ void TDocumentLock::release() {
     document_.clear();
 }
 
-static QString ownerText(const TLockOwner& owner) {
+static QString ownerWords(const TLockOwner& owner) {
     const QString time = owner.time.isValid()
                              ? owner.time.toLocalTime().toString(QStringLiteral("dd.MM.yyyy HH:mm"))
                              : QStringLiteral("неизвестно когда");
@@ -244,13 +244,13 @@ static QString ownerText(const TLockOwner& owner) {
 QString TDocumentLock::lockedMessage(const TLockOwner& owner) {
     return QStringLiteral("Декларация не сохранена: файл открыт в другом окне программы (%1). "
                           "Закройте его там или сохраните декларацию под другим именем.")
-        .arg(ownerText(owner));
+        .arg(ownerWords(owner));
 }
 
 QString TDocumentLock::openQuestion(const TLockOwner& owner) {
     return QStringLiteral("Файл уже открыт в другом окне программы (%1). Открыть его только для "
                           "просмотра?")
-        .arg(ownerText(owner));
+        .arg(ownerWords(owner));
 }
 
 QString TDocumentLock::noLockMessage(const QString& reason) {
