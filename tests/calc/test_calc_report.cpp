@@ -206,7 +206,7 @@ void TestCalcReport::resultLine_data() {
         AddThirteen(*d, kX, "13000", {Row(2000, "10000")});
         AddThirtyFive(*d, 2740, "10000", "0", 0, "0", kY);
         return d;
-    }) << u("К уплате: 3_500 руб.; к возврату: 11_700_руб.");
+    }) << u("К уплате: 3_500_руб.; к возврату: 11_700_руб.");
     QTest::newRow("4-NDFL") << Make([] {
         auto d = exportData("ndfl4");
         d->expectedIncome = M("500000.5");

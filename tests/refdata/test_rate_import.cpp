@@ -286,7 +286,7 @@ private slots:
         QTextStream out(&outText), err(&errText);
         QCOMPARE(RunImportRates(files, disk.path(), out, err), 2);
         err.flush();
-        QCOMPARE(errText.trimmed(), r.error);
+        QCOMPARE(errText.trimmed(), r.error + QStringLiteral("\nСправочник курсов не изменен."));
         QCOMPARE(readAll(rates), before);
     }
 
