@@ -215,7 +215,7 @@ private slots:
         QVERIFY(a && b && a.get() != b.get());
         QString error;
         QVERIFY(!factory->layOut(QStringLiteral("ERROR"), QString(), &error));
-        QVERIFY(error.contains(QStringLiteral("не содержит декларации")));
+        QVERIFY(error.contains(QStringLiteral("нет данных декларации")));
         QString text = QStringLiteral("ERROR");
         QCOMPARE(a->PreviewData(text, nullptr), error);
 

@@ -110,7 +110,7 @@ private slots:
             QVERIFY2(TDocumentLock::lockedMessage(lock.other()).startsWith(message),
                      qPrintable(TDocumentLock::lockedMessage(lock.other())));
             QVERIFY(TDocumentLock::openQuestion(lock.other())
-                        .endsWith(QStringLiteral("). Открыть только для просмотра?")));
+                        .endsWith(QStringLiteral("). Открыть его только для просмотра?")));
             // Nothing of the other's is touched.
             QCOMPARE(TestKit::readAll(lockFile), existing.toUtf8());
             return;
@@ -307,8 +307,9 @@ private slots:
         QCOMPARE(found.size(), offered ? 1 : 0);
         if (offered) {
             QCOMPARE(found[0].document, QStringLiteral("/home/a.dc1"));
-            QVERIFY(RecoveryStore::offerText(found[0]).endsWith(
-                QStringLiteral(" (a.dc1). Восстановить?")));
+            QVERIFY(RecoveryStore::offerText(found[0]).startsWith(
+                QStringLiteral("Найдена несохраненная копия декларации «a.dc1» "
+                               "от ")));
         }
         QDir(RecoveryStore::folder()).removeRecursively();
     }

@@ -381,7 +381,8 @@ void TestInsight::calculationReportWindow() {
     const QString text = w->view()->toPlainText();
     // The window shows the report's own figures.
     QVERIFY(text.contains(QStringLiteral("Налоговая база")));
-    QVERIFY(text.contains(u("100_000_руб.")));
+    // (plain text turns the no-break spaces into spaces)
+    QVERIFY(text.contains(QStringLiteral("100 000 руб.")));
     QVERIFY(
         w->text().contains(u("  Сумма налога, подлежащая уплате (доплате) в бюджет: 3_000_руб.")));
     // It follows the document while open.

@@ -2,6 +2,7 @@
 // command: what was not done, to which file or value, and what to do next.
 
 #include "ProgramFixture.h"
+#include "model/DeclClasses.h"
 #include "session/DocumentLock.h"
 #include "ui/shell/TextConventions.h"
 
