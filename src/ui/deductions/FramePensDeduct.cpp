@@ -91,7 +91,7 @@ void TfrFramePensDeduct::buildLayout() {
         DeductKit::listButton(gbChildren, "fbDeleteSum", QStringLiteral("&Удалить сумму"),
                               QStringLiteral("Удалить сумму, уплаченную за обучение детей"));
     fbEditSum =
-        DeductKit::listButton(gbChildren, "fbEditSum", QStringLiteral("Редакт&ировать сумму"),
+        DeductKit::listButton(gbChildren, "fbEditSum", QStringLiteral("&Изменить сумму"),
                               QStringLiteral("Редактировать сумму, уплаченную за обучение детей"));
     // Two rows, so that the page fits the smallest window beside the sums.
     auto* childButtons = new QGridLayout;
@@ -111,7 +111,7 @@ void TfrFramePensDeduct::buildLayout() {
                                       QStringLiteral("Добавить источник выплат"));
     fbDeletePens = DeductKit::listButton(gb, "fbDeletePens", QStringLiteral("Удалить до&говор"),
                                          QStringLiteral("Удалить источник выплат"));
-    fbEditPens = DeductKit::listButton(gb, "fbEditPens", QStringLiteral("Р&едактировать договор"),
+    fbEditPens = DeductKit::listButton(gb, "fbEditPens", QStringLiteral("Изм&енить договор"),
                                        QStringLiteral("Редактировать источник выплат"));
     auto* pensButtons = new QHBoxLayout;
     for (QToolButton* b : {fbAddPens, fbDeletePens, fbEditPens})
