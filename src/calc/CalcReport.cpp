@@ -137,7 +137,9 @@ private:
         const auto add = [&](const Flat& v) {
             const std::size_t owner = ownerPart(v.path);
             QString caption = captionOf(v.path, owner);
-            if (owner != part && owner < parts_.size())
+            // The part's name tells where a term comes from, unless the caption
+            // already says it.
+            if (owner != part && owner < parts_.size() && !caption.startsWith(parts_[owner].second))
                 caption += QStringLiteral(" (") + parts_[owner].second + QLatin1Char(')');
             out.terms.push_back({caption, v.amount, subtracted});
         };
@@ -180,8 +182,9 @@ private:
                     words.last() += QStringLiteral(" № ") + seg;
                 continue;
             }
+            // A name may read differently within its object or its group.
             const QString longer =
-                i == 0 ? Captions().value(within + QLatin1Char('/') + seg) : QString();
+                Captions().value((i == 0 ? within : segments[i - 1]) + QLatin1Char('/') + seg);
             const QString caption = longer.isEmpty() ? Captions().value(seg) : longer;
             words << (caption.isEmpty() ? seg : caption);
         }
@@ -196,8 +199,8 @@ private:
             v.path = QStringLiteral("kTSvodSumList6/ПодлУплВозв/") + QString::number(i + 1);
             const QString kind = l.lineKind == LineKind::kPayable ? QStringLiteral("к уплате")
                                  : l.lineKind == LineKind::kRefund ? QStringLiteral("к возврату")
-                                                                   : QStringLiteral("нет сумм");
-            v.caption = QStringLiteral("КБК %1, ОКАТО %2: %3").arg(l.budgetCode, l.okato, kind);
+                                                                   : QStringLiteral("нет суммы");
+            v.caption = QStringLiteral("КБК %1, ОКАТО %2 — %3").arg(l.budgetCode, l.okato, kind);
             v.amount = l.amount;
             out.values.push_back(std::move(v));
         }
@@ -268,12 +271,12 @@ QString GroupedRoubles(Money amount) {
     // Kopecks always in two digits.
     if (fraction.size() == 2)
         fraction += QLatin1Char('0');
-    return whole + fraction + QStringLiteral(" руб.");
+    return whole + fraction + QStringLiteral("\u00a0руб.");
 }
 
 QString ResultLineText(const mTDeclaration& d, const kTSvodSum& sum) {
     if (d.Form() == FormKind::Ndfl4)
-        return QStringLiteral("Налог не исчислен; предполагаемый доход: ") +
+        return QStringLiteral("Налог не исчисляется; предполагаемый доход: ") +
                GroupedRoubles(d.expectedIncome);
     Money payable, refund;
     for (const PaymentLine& l : sum.list6.lines) {

@@ -6,6 +6,7 @@
 #include "session/DocumentSession.h"
 #include "storage/DateTime.h"
 #include "storage/SafeFile.h"
+#include "storage/StreamDef.h"
 
 #include <QFile>
 #include <QJsonArray>
@@ -21,7 +22,7 @@ public:
     explicit EUsage(const QString& text) : std::runtime_error(text.toStdString()) {}
 };
 
-const QString kUsage = QStringLiteral("usage: ");
+const QString kUsage = kCliUsage;
 
 // A document open in a window is not written over behind its back; the lock is
 // held while writing so that no window opens it half-way.
@@ -100,7 +101,7 @@ int RunWithArgs(const QStringList& args, QTextStream& err, qsizetype count, cons
                 const std::function<void()>& body) {
     return RunGuarded(err, [&] {
         if (args.size() != count)
-            throw EUsage(kUsage + QStringLiteral("qarv-cli ") + usage);
+            throw EUsage(kUsage + usage);
         body();
         return 0;
     });
@@ -117,15 +118,15 @@ int RunNew(const QStringList& args, QTextStream& out, QTextStream& err) {
             if (args[i] == QLatin1String("--date") && i + 1 < args.size()) {
                 date = QDate::fromString(args[++i], QStringLiteral("yyyy-MM-dd"));
                 if (!date.isValid())
-                    throw EUsage(QStringLiteral("--date: expected YYYY-MM-DD"));
+                    throw EUsage(kCliBadDate);
             } else if (file.isEmpty()) {
                 file = args[i];
             } else {
-                throw EUsage(kUsage + QStringLiteral("qarv-cli new OUT.dc1 [--date YYYY-MM-DD]"));
+                throw EUsage(kUsage + QStringLiteral("new OUT.dc1 [--date YYYY-MM-DD]"));
             }
         }
         if (file.isEmpty())
-            throw EUsage(kUsage + QStringLiteral("qarv-cli new OUT.dc1 [--date YYYY-MM-DD]"));
+            throw EUsage(kUsage + QStringLiteral("new OUT.dc1 [--date YYYY-MM-DD]"));
         mTDeclaration declaration;
         declaration.InitAsNewDocument(TDateTime::fromDate(date));
         saveUnlocked(declaration, file);
@@ -154,8 +155,10 @@ int RunBuild(const QStringList& args, QTextStream& out, QTextStream& err) {
     Q_UNUSED(out);
     return RunWithArgs(args, err, 2, QStringLiteral("build IN.json OUT.dc1"), [&] {
         QFile in(args[0]);
+        errno = 0;
         if (!in.open(QIODevice::ReadOnly))
-            throw EUsage(QStringLiteral("%1: %2").arg(args[0], in.errorString()));
+            throw EUsage(StorageMessages::kReadFile + args[0] + u'\r' +
+                         SafeFile::Reason(errno ? errno : EIO));
         const QJsonObject root = JsonIO::ParseObject(in.readAll(), args[0]);
         // Keys not given keep what the New command would make.
         mTDeclaration declaration;

@@ -9,10 +9,10 @@
 
 namespace {
 
-const QString kExportUsage = QStringLiteral(
-    "usage: qarv-cli export IN --out DIR [--date YYYY-MM-DD] [--guid GUID] [--no-check]");
-const QString kXmlUsage =
-    QStringLiteral("usage: qarv-cli xml IN [--date YYYY-MM-DD] [--guid GUID]");
+const QString kExportUsage =
+    kCliUsage +
+    QStringLiteral("export IN --out DIR [--date YYYY-MM-DD] [--guid GUID] [--no-check]");
+const QString kXmlUsage = kCliUsage + QStringLiteral("xml IN [--date YYYY-MM-DD] [--guid GUID]");
 
 class EUsage : public std::runtime_error {
 public:
@@ -35,11 +35,11 @@ ExportArgs parse(const QStringList& args, bool withFolder, const QString& usage)
         if (arg == QLatin1String("--date") && hasValue) {
             a.options.today = QDate::fromString(args[++i], QStringLiteral("yyyy-MM-dd"));
             if (!a.options.today.isValid())
-                throw EUsage(QStringLiteral("--date: expected YYYY-MM-DD"));
+                throw EUsage(kCliBadDate);
         } else if (arg == QLatin1String("--guid") && hasValue) {
             a.options.guid = QUuid::fromString(args[++i]);
             if (a.options.guid.isNull())
-                throw EUsage(QStringLiteral("--guid: expected a GUID such as "
+                throw EUsage(QStringLiteral("--guid: идентификатор GUID записывается в виде "
                                             "6F9619FF-8B86-D011-B42D-00C04FC964FF"));
         } else if (withFolder && arg == QLatin1String("--out") && hasValue) {
             a.outDir = args[++i];

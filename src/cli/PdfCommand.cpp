@@ -14,7 +14,7 @@
 namespace {
 
 const QString kUsage =
-    QStringLiteral("usage: qarv-cli pdf IN OUT.pdf [--date YYYY-MM-DD] [--no-check]");
+    kCliUsage + QStringLiteral("pdf IN OUT.pdf [--date YYYY-MM-DD] [--no-check]");
 
 struct PdfArgs {
     QString in, out;
@@ -28,7 +28,7 @@ bool parse(const QStringList& args, PdfArgs& a, QTextStream& err) {
         if (arg == QLatin1String("--date") && i + 1 < args.size()) {
             a.today = QDate::fromString(args[++i], QStringLiteral("yyyy-MM-dd"));
             if (!a.today.isValid()) {
-                err << "--date: expected YYYY-MM-DD" << Qt::endl;
+                err << kCliBadDate << Qt::endl;
                 return false;
             }
         } else if (arg == QLatin1String("--no-check")) {
@@ -93,7 +93,7 @@ int RunPdf(const QStringList& args, QTextStream& out, QTextStream& err) {
             err << error << Qt::endl;
             return 2;
         }
-        out << pages->pageCount() << " pages" << Qt::endl;
+        out << "Страниц: " << pages->pageCount() << Qt::endl;
         return 0;
     });
 }

@@ -1,5 +1,7 @@
 #include "RefdataCommands.h"
 
+#include "CommandGuard.h"
+
 #include "refdata/DataFolders.h"
 #include "refdata/Directories.h"
 #include "refdata/LoadSoun.h"
@@ -13,15 +15,16 @@ namespace {
 int reportRates(const RateImportResult& r, const QString& target, QTextStream& out,
                 QTextStream& err) {
     if (!r.ok) {
-        err << r.error << "\n";
+        err << r.error << "\nСправочник курсов не изменен.\n";
         return 2;
     }
     if (!r.warning.isEmpty())
         err << r.warning << "\n";
     for (const QString& note : r.notes)
-        out << "replaced " << note << "\n";
-    out << target << ": " << r.added << " added, " << r.replaced << " replaced, " << r.unchanged
-        << " unchanged, " << r.newCurrencies << " new currencies\n";
+        out << "Изменен курс: " << note << "\n";
+    out << target << ": добавлено курсов: " << r.added << ", изменено: " << r.replaced
+        << ", осталось без изменений: " << r.unchanged
+        << ", добавлено новых валют: " << r.newCurrencies << "\n";
     return 0;
 }
 
@@ -31,13 +34,13 @@ int reportSoun(const SounImportResult& r, const QString& target, QTextStream& ou
         err << r.error << "\n";
         return 2;
     }
-    out << target << ": " << r.imported << " inspections\n";
+    out << target << ": загружено инспекций: " << r.imported << "\n";
     return 0;
 }
 
 // The usage line of an import called without its file; exit code 2.
 int usage(QTextStream& err, const char* line) {
-    err << "usage: qarv-cli " << line << "\n";
+    err << kCliUsage << line << "\n";
     return 2;
 }
 

@@ -20,26 +20,27 @@
 namespace {
 
 const char kHelp[] =
-    "usage: qarv-cli COMMAND ARGS...\n"
-    "  new OUT.dc1 [--date YYYY-MM-DD]   write a new document\n"
-    "  save IN OUT.dc1                   load a document and save it again\n"
-    "  json IN                           print a document as JSON\n"
-    "  build IN.json OUT.dc1             make a document from JSON\n"
-    "  calc [--report] IN                print every computed value as JSON (--report: as\n"
-    "                                    captioned text with the terms of each sum)\n"
-    "  check [--all] IN                  check the whole declaration (--all: every finding)\n"
+    "Использование: qarv-cli КОМАНДА АРГУМЕНТЫ...\n"
+    "  new OUT.dc1 [--date YYYY-MM-DD]   создать новую декларацию\n"
+    "  save IN OUT.dc1                   прочитать декларацию и сохранить ее снова\n"
+    "  json IN                           вывести декларацию в виде JSON\n"
+    "  build IN.json OUT.dc1             создать декларацию из JSON\n"
+    "  calc [--report] IN                вывести все рассчитанные суммы в виде JSON (--report:\n"
+    "                                    текстом, с подписью и слагаемыми каждой суммы)\n"
+    "  check [--all] IN                  проверить всю декларацию (--all: все замечания)\n"
     "  export IN --out DIR [--date YYYY-MM-DD] [--guid GUID] [--no-check]\n"
-    "                                    write the XML exchange file into DIR\n"
+    "                                    записать XML-файл декларации в папку DIR\n"
     "  xml IN [--date YYYY-MM-DD] [--guid GUID]\n"
-    "                                    print the XML exchange document\n"
+    "                                    вывести XML-документ декларации\n"
     "  pdf IN OUT.pdf [--date YYYY-MM-DD] [--no-check]\n"
-    "                                    write the printed form as PDF\n"
-    "  import-rates FILE...              merge bank rate files into CurrencyRates.xml\n"
-    "  import-soun FILE.dbf              rebuild InspectionNumbers.xml from a SOUN table\n"
+    "                                    записать печатную форму декларации в PDF\n"
+    "  import-rates FILE...              загрузить курсы из файлов Банка России\n"
+    "                                    в CurrencyRates.xml\n"
+    "  import-soun FILE.dbf              заменить InspectionNumbers.xml справочником СОУН\n"
     "\n"
-    "qarv-cli COMMAND --help prints the usage of one command, qarv-cli --version the version.\n"
-    "Imports write into the user's data folder. Exit code 0 on success, 1 for a check\n"
-    "finding, 2 on failure with the message on standard error.\n";
+    "qarv-cli КОМАНДА --help выводит описание одной команды, qarv-cli --version — версию.\n"
+    "Справочники загружаются в папку данных пользователя. Код выхода: 0 — успешно,\n"
+    "1 — проверка нашла замечание, 2 — ошибка (сообщение выводится в поток ошибок).\n";
 
 // One command's entry of the help: its line and the lines indented under it.
 QString commandHelp(const QString& name) {
@@ -65,7 +66,7 @@ bool isHelp(const QString& arg) {
 int oneFile(const QStringList& args, QTextStream& err, const char* usage,
             const std::function<int(const QString&)>& run) {
     if (args.size() != 1) {
-        err << "usage: qarv-cli " << usage << "\n";
+        err << kCliUsage << usage << "\n";
         return 2;
     }
     return run(args.first());
@@ -131,13 +132,13 @@ int main(int argc, char** argv) {
     const QString name = args.takeFirst();
     const auto it = commands.find(name);
     if (it == commands.end()) {
-        err << "unknown command: " << name << "\n" << kHelp;
+        err << "Неизвестная команда: " << name << "\n" << kHelp;
         return 2;
     }
     // Asking for help never runs the command.
     if (std::any_of(args.cbegin(), args.cend(), isHelp)) {
         const QString entry = commandHelp(name);
-        out << "usage: qarv-cli " << (entry.isEmpty() ? name : entry) << "\n";
+        out << kCliUsage << (entry.isEmpty() ? name : entry) << "\n";
         return 0;
     }
     const int code = it->second(args, out, err);

@@ -7,6 +7,7 @@
 #include <QPdfWriter>
 #include <QRegularExpression>
 #include <QSaveFile>
+#include <cerrno>
 
 namespace {
 
@@ -109,6 +110,26 @@ QByteArray propertiesUpdate(const TPdfSink& sink, const QString& title, const QS
     return u;
 }
 
+// Qt's reasons are English; the system's code is told in the window's words.
+QString systemReason() {
+    switch (errno) {
+    case ENOSPC:
+    case EDQUOT:
+        return QStringLiteral("на диске нет места");
+    case EACCES:
+    case EPERM:
+        return QStringLiteral("нет прав на запись в эту папку");
+    case EROFS:
+        return QStringLiteral("диск доступен только для чтения");
+    case ENOENT:
+        return QStringLiteral("папка не найдена");
+    case EISDIR:
+        return QStringLiteral("это папка");
+    default:
+        return QStringLiteral("ошибка ввода-вывода");
+    }
+}
+
 QString failed(const QString& fileName, const QString& why) {
     return kPdfWriteFailed + fileName + QStringLiteral(" (") + why + QLatin1Char(')');
 }
@@ -121,8 +142,9 @@ QString PdfCreator() {
 
 QString WritePdf(const TPageSource& pages, const QString& fileName, const QString& title) {
     QSaveFile file(fileName);
+    errno = 0;
     if (!file.open(QIODevice::WriteOnly))
-        return failed(fileName, file.errorString());
+        return failed(fileName, systemReason());
     const QString shownTitle = title.isEmpty() ? pages.title() : title;
     bool painted = false;
     QString error;
@@ -143,12 +165,13 @@ QString WritePdf(const TPageSource& pages, const QString& fileName, const QStrin
     if (!painted || sink.failed() || update.isEmpty() || file.write(update) != update.size() ||
         !file.flush()) {
         const QString why =
-            sink.failed() || file.error() != QFileDevice::NoError ? file.errorString() : error;
+            sink.failed() || file.error() != QFileDevice::NoError ? systemReason() : error;
         file.cancelWriting();
         return failed(fileName, why);
     }
+    errno = 0;
     if (!file.commit())
-        return failed(fileName, file.errorString());
+        return failed(fileName, systemReason());
     return QString();
 }
 

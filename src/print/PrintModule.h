@@ -49,4 +49,5 @@ inline const QString kNoPrintModule = QStringLiteral(
 
 // What the module says when the system has no printer at all.
 inline const QString kNoPrinterInstalled =
-    QStringLiteral("Модуль печати: в системе не установлен ни один принтер");
+    QStringLiteral("Принтер не найден. Подключите принтер в настройках системы или сохраните "
+                   "декларацию в PDF (окно «Просмотр», кнопка «Сохранить в PDF»).");

@@ -60,9 +60,10 @@ TPrintPreview::TPrintPreview(const TPageSource& pages, const QString& title, QWi
     acZoomIn = makeAction(this, QStringLiteral("Увеличить"), QKeySequence::ZoomIn);
     acZoomOut = makeAction(this, QStringLiteral("Уменьшить"), QKeySequence::ZoomOut);
     acFitWidth = makeAction(this, QStringLiteral("По ширине"), QKeySequence(Qt::CTRL | Qt::Key_0));
-    acFirst = makeAction(this, QStringLiteral("Первая"), QKeySequence(Qt::CTRL | Qt::Key_Home));
-    acPrevious = makeAction(this, QStringLiteral("Назад"), QKeySequence(Qt::Key_PageUp));
-    acNext = makeAction(this, QStringLiteral("Вперед"), QKeySequence(Qt::Key_PageDown));
+    acFirst =
+        makeAction(this, QStringLiteral("Первая страница"), QKeySequence(Qt::CTRL | Qt::Key_Home));
+    acPrevious = makeAction(this, QStringLiteral("Предыдущая"), QKeySequence(Qt::Key_PageUp));
+    acNext = makeAction(this, QStringLiteral("Следующая"), QKeySequence(Qt::Key_PageDown));
     acLast = makeAction(this, QStringLiteral("Последняя"), QKeySequence(Qt::CTRL | Qt::Key_End));
     acClose = makeAction(this, QStringLiteral("Закрыть"), QKeySequence());
 

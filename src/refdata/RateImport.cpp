@@ -63,7 +63,10 @@ public:
         while (walk.next()) {
             if (walk.depth() == 1) {
                 if (walk.name() != u"ValCurs")
-                    return fail(QStringLiteral("нет элемента ValCurs"));
+                    return failWhole(QStringLiteral("Файл %1 не является файлом курсов валют "
+                                                    "Банка России. Выберите XML-файл, сохраненный "
+                                                    "со страницы официальных курсов.")
+                                         .arg(name_));
                 fileDate_ = bankDate(walk.attribute(QLatin1String("Date")));
                 rootId_ = walk.attribute(QLatin1String("ID"));
             } else if (walk.depth() == 2) {
@@ -79,13 +82,14 @@ public:
         if (!take())
             return false;
         if (found_ == 0)
-            return fail(QStringLiteral("курсов в файле нет"));
+            return failWhole(QStringLiteral("В файле %1 нет ни одного курса").arg(name_));
         return true;
     }
 
 private:
-    bool fail(const QString& why) {
-        *error_ = QStringLiteral("%1: %2").arg(name_, why);
+    bool fail(const QString& why) { return failWhole(QStringLiteral("%1: %2").arg(name_, why)); }
+    bool failWhole(const QString& message) {
+        *error_ = message;
         return false;
     }
 
@@ -295,8 +299,10 @@ RateImportResult ImportRateFiles(const QStringList& files, const QString& basePa
         if (q.code.isEmpty())
             q.code = codeById.value(q.cbId);
         if (q.code.isEmpty()) {
-            result.error = QStringLiteral("Неизвестная валюта %1: загрузите сначала ежедневный "
-                                          "файл курсов, где она есть")
+            result.error = QStringLiteral("В файле есть курсы валюты, которой еще нет в "
+                                          "справочнике (код Банка России %1). Сначала загрузите "
+                                          "файл курсов на любую дату, в котором есть эта валюта, "
+                                          "затем повторите загрузку.")
                                .arg(q.cbId);
             return result;
         }
@@ -321,7 +327,8 @@ RateImportResult ImportRateFiles(const QStringList& files, const QString& basePa
         if (!quantityOk || quantity <= 0) {
             if (!currency.rates.isEmpty() || !merge.added.isEmpty()) {
                 result.error =
-                    QStringLiteral("Валюта %1: у записей курса нет числа единиц (Quantity)")
+                    QStringLiteral("Валюта %1: в справочнике курсов не указано, за сколько "
+                                   "единиц валюты дан курс.")
                         .arg(q.code);
                 return result;
             }
@@ -332,8 +339,8 @@ RateImportResult ImportRateFiles(const QStringList& files, const QString& basePa
         const auto rate = scaled(q, quantity);
         if (!rate) {
             result.error =
-                QStringLiteral("Валюта %1 на %2: курс за %3 ед. не приводится к %4 ед. без "
-                               "потери точности")
+                QStringLiteral("Курс валюты %1 на %2 дан за %3\u00a0ед., а в справочнике — "
+                               "за %4\u00a0ед.; точно пересчитать его нельзя.")
                     .arg(q.code, q.date.toString(QStringLiteral("dd.MM.yyyy")))
                     .arg(q.nominal)
                     .arg(quantity);

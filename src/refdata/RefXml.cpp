@@ -107,7 +107,7 @@ std::optional<QByteArray> readFile(const QString& path, QString* error, qint64 l
     if (bytes.size() != size || !file.read(1).isEmpty()) {
         if (error)
             *error = file.error() != QFileDevice::NoError
-                         ? QStringLiteral("ошибка чтения: ") + file.errorString()
+                         ? QStringLiteral("ошибка чтения: ") + systemReason(EIO)
                          : QStringLiteral("файл изменился во время чтения");
         return std::nullopt;
     }
@@ -343,7 +343,7 @@ bool writeFile(const QString& path, const QByteArray& bytes, QString* error) {
     QSaveFile file(path);
     errno = 0;
     if (!file.open(QIODevice::WriteOnly))
-        return failed(errno != 0 ? systemReason(errno) : file.errorString());
+        return failed(systemReason(errno != 0 ? errno : EIO));
     // Written through the handle, so that every short or failed write is seen
     // with its reason, not lost in a buffer until the rename.
     const int fd = file.handle();
@@ -360,7 +360,7 @@ bool writeFile(const QString& path, const QByteArray& bytes, QString* error) {
     }
     if (!file.flush()) {
         file.cancelWriting();
-        return failed(file.errorString());
+        return failed(systemReason(EIO));
     }
     if (::fsync(fd) != 0) {
         const int e = errno;
@@ -369,7 +369,7 @@ bool writeFile(const QString& path, const QByteArray& bytes, QString* error) {
     }
     errno = 0;
     if (!file.commit())
-        return failed(errno != 0 ? systemReason(errno) : file.errorString());
+        return failed(systemReason(errno != 0 ? errno : EIO));
     return true;
 }
 

@@ -216,7 +216,7 @@ TDocumentLock::Result TDocumentLock::acquire(const QString& document) {
         other_ = *o;
         return Result::HeldByOther;
     }
-    reason_ = QStringLiteral("файл блокировки занят");
+    reason_ = QStringLiteral("его занимает другая программа");
     return Result::CannotWrite;
 }
 
@@ -233,21 +233,29 @@ void TDocumentLock::release() {
     document_.clear();
 }
 
-QString TDocumentLock::lockedMessage(const TLockOwner& owner) {
+static QString ownerWords(const TLockOwner& owner) {
     const QString time = owner.time.isValid()
                              ? owner.time.toLocalTime().toString(QStringLiteral("dd.MM.yyyy HH:mm"))
-                             : QStringLiteral("время неизвестно");
-    return QStringLiteral("Документ открыт в другом окне программы (%1, %2, %3).")
+                             : QStringLiteral("неизвестно когда");
+    return QStringLiteral("пользователь %1, компьютер %2, открыт %3")
         .arg(owner.user, owner.host, time);
 }
 
+QString TDocumentLock::lockedMessage(const TLockOwner& owner) {
+    return QStringLiteral("Декларация не сохранена: файл открыт в другом окне программы (%1). "
+                          "Закройте его там или сохраните декларацию под другим именем.")
+        .arg(ownerWords(owner));
+}
+
 QString TDocumentLock::openQuestion(const TLockOwner& owner) {
-    return lockedMessage(owner) + QStringLiteral(" Открыть только для просмотра?");
+    return QStringLiteral("Файл уже открыт в другом окне программы (%1). Открыть его только для "
+                          "просмотра?")
+        .arg(ownerWords(owner));
 }
 
 QString TDocumentLock::noLockMessage(const QString& reason) {
     return QStringLiteral("В папке документа нельзя создать файл блокировки (%1), поэтому "
                           "документ открыт только для просмотра. Сохранить его можно "
-                          "командой \"Сохранить как...\" в другую папку.")
+                          "командой «Сохранить как...» в другую папку.")
         .arg(reason);
 }

@@ -60,7 +60,7 @@ public:
     // only through holds()).
     static std::optional<TLockOwner> liveOwner(const QString& document);
 
-    // "Документ открыт в другом окне программы (пользователь, компьютер, время)."
+    // Why a save into a document another window holds failed, and what to do.
     static QString lockedMessage(const TLockOwner& owner);
     // The same, asking whether to open the document for viewing only.
     static QString openQuestion(const TLockOwner& owner);

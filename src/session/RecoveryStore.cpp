@@ -134,7 +134,9 @@ void RecoveryStore::discard(const TRecoveryCopy& copy) {
 QString RecoveryStore::offerText(const TRecoveryCopy& copy) {
     const QString name =
         copy.document.isEmpty() ? QStringLiteral("Без имени") : QFileInfo(copy.document).fileName();
-    return QStringLiteral("Найдена несохраненная декларация от %1 (%2). Восстановить?")
+    return QStringLiteral("Найдена несохраненная копия декларации «%2» от %1 (работа программы "
+                          "была прервана). Восстановить ее? Если ответить «Нет», копия будет "
+                          "удалена.")
         .arg(copy.saved.toLocalTime().toString(QStringLiteral("dd.MM.yyyy HH:mm")), name);
 }
 

@@ -29,7 +29,7 @@ QString folder();
 // The copies of programs no longer running on this host, newest first.
 QList<TRecoveryCopy> leftovers();
 void discard(const TRecoveryCopy& copy);
-// "Найдена несохраненная декларация от ДД.ММ.ГГГГ ЧЧ:ММ (ИМЯ). Восстановить?"
+// The question names the copy and says that "Нет" deletes it for good.
 QString offerText(const TRecoveryCopy& copy);
 
 } // namespace RecoveryStore

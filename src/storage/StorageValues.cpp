@@ -88,7 +88,8 @@ void mTDocumentStorage::WriteText(const QString& value) {
     const qint64 length = value.size();
     if (length > kMaxTextLength)
         throw mEBadText(
-            QStringLiteral("Текст длиннее %1 символов не может быть сохранен: \"%2...\"")
+            QStringLiteral("Декларация не сохранена: текст «%2…» длиннее %1 символов. Сократите "
+                           "его и сохраните декларацию снова.")
                 .arg(kMaxTextLength)
                 .arg(value.left(40)),
             152);
@@ -97,8 +98,10 @@ void mTDocumentStorage::WriteText(const QString& value) {
     char* dst = reserve(4 + length);
     const bool encoded = dst ? Cp1251::encodeInto(value, dst + 4) : Cp1251::canEncode(value);
     if (!encoded)
-        throw mEBadText(QStringLiteral("Символ \"%1\" в тексте \"%2\" не может быть сохранен в "
-                                       "файле декларации.")
+        throw mEBadText(QStringLiteral("Декларация не сохранена: символ «%1» в тексте «%2» нельзя "
+                                       "записать в файл декларации. Замените его (допустимы "
+                                       "русские и латинские буквы, цифры, обычные знаки "
+                                       "препинания) и сохраните декларацию снова.")
                             .arg(Cp1251::firstUnencodable(value))
                             .arg(value.left(80)),
                         153);

@@ -173,7 +173,7 @@ void TestCalcReport::baseSpelledOutToEachDeduction() {
     QCOMPARE(shown,
              (QStringList{
                  QStringLiteral("+Общая сумма дохода 1026000"),
-                 QStringLiteral("-Доходы, не подлежащие налогообложению 4000"),
+                 QStringLiteral("-Общая сумма дохода, не подлежащая налогообложению 4000"),
                  QStringLiteral("-Профессиональный налоговый вычет (Доходы от "
                                 "предпринимательской деятельности) 100000"),
                  QStringLiteral("-Профессиональные вычеты, всего (Профессиональные налоговые "
@@ -190,28 +190,28 @@ void TestCalcReport::resultLine_data() {
     const auto u = [](const char* text) {
         return QString::fromUtf8(text).replace(QLatin1Char('_'), QChar(0x00A0));
     };
-    QTest::newRow("refund") << Make(refundResident) << u("К возврату: 6_500 руб.");
+    QTest::newRow("refund") << Make(refundResident) << u("К возврату: 6_500_руб.");
     QTest::newRow("payment") << Make([] {
         auto d = Resident(kOwn);
         AddThirteen(*d, kX, "0", {Row(2000, "1234567.50")});
         return d;
-    }) << u("К уплате: 160_494 руб.");
+    }) << u("К уплате: 160_494_руб.");
     QTest::newRow("zero: all withheld") << Make([] {
         auto d = Resident(kOwn);
         AddThirteen(*d, kX, "13000", {Row(2000, "100000")});
         return d;
-    }) << QStringLiteral("К уплате: 0 руб.");
+    }) << u("К уплате: 0_руб.");
     QTest::newRow("both ways on different lines") << Make([] {
         auto d = Resident(kOwn);
         AddThirteen(*d, kX, "13000", {Row(2000, "10000")});
         AddThirtyFive(*d, 2740, "10000", "0", 0, "0", kY);
         return d;
-    }) << u("К уплате: 3_500 руб.; к возврату: 11_700 руб.");
+    }) << u("К уплате: 3_500_руб.; к возврату: 11_700_руб.");
     QTest::newRow("4-NDFL") << Make([] {
         auto d = exportData("ndfl4");
         d->expectedIncome = M("500000.5");
         return d;
-    }) << u("Налог не исчислен; предполагаемый доход: 500_000,50 руб.");
+    }) << u("Налог не исчисляется; предполагаемый доход: 500_000,50_руб.");
 }
 
 void TestCalcReport::resultLine() {

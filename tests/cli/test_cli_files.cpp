@@ -123,7 +123,9 @@ private slots:
         for (const QString& name : {real, outer}) {
             const Run r = cli({QStringLiteral("new"), name});
             QCOMPARE(r.code, 2);
-            QVERIFY2(r.err.startsWith(QStringLiteral("Документ открыт в другом окне программы")),
+            QVERIFY2(r.err.startsWith(
+                         QStringLiteral("Декларация не сохранена: файл открыт в другом окне "
+                                        "программы")),
                      qPrintable(r.err));
         }
         QCOMPARE(TestKit::readAll(real), held);

@@ -126,22 +126,22 @@ void TestExportCommands::failures_data() {
     QTest::addColumn<QString>("message");
     const QString missing = QStringLiteral("/nonexistent/file.dc1");
     QTest::newRow("export without --out")
-        << "export" << QStringList{QStringLiteral("x.dc1")} << "usage: qarv-cli export";
+        << "export" << QStringList{QStringLiteral("x.dc1")} << "Использование: qarv-cli export";
     QTest::newRow("export without a document")
         << "export" << QStringList{QStringLiteral("--out"), QStringLiteral("/tmp")}
-        << "usage: qarv-cli export";
+        << "Использование: qarv-cli export";
     QTest::newRow("xml with --out")
         << "xml"
         << QStringList{QStringLiteral("x.dc1"), QStringLiteral("--out"), QStringLiteral("/tmp")}
-        << "usage: qarv-cli xml";
+        << "Использование: qarv-cli xml";
     QTest::newRow("bad date") << "xml"
                               << QStringList{QStringLiteral("x.dc1"), QStringLiteral("--date"),
                                              QStringLiteral("15.03.2012")}
-                              << "--date: expected YYYY-MM-DD";
+                              << "--date: дата записывается в виде ГГГГ-ММ-ДД";
     QTest::newRow("bad GUID") << "xml"
                               << QStringList{QStringLiteral("x.dc1"), QStringLiteral("--guid"),
                                              QStringLiteral("not-a-guid")}
-                              << "--guid: expected a GUID";
+                              << "--guid: идентификатор GUID записывается в виде";
     QTest::newRow("missing document") << "xml" << QStringList{missing} << "Ошибка чтения файла";
     QTest::newRow("folder that does not exist")
         << "export"

@@ -106,7 +106,7 @@ commands=$(sed -n 's/^  \([a-z][a-z-]*\) .*/\1/p' "$work/out")
 [ -n "$commands" ] || fail "qarv-cli --help lists no command"
 for c in $commands; do
     expect 0 "qarv-cli $c --help" cli "$c" --help
-    grep -q "^usage: qarv-cli $c" "$work/out" || fail "qarv-cli $c --help: $(cat "$work/out")"
+    grep -q "^Использование: qarv-cli $c" "$work/out" || fail "qarv-cli $c --help: $(cat "$work/out")"
 done
 # Asking for help does not run the command.
 expect 0 "qarv-cli new --help" cli new asked.dc1 --help

@@ -234,7 +234,7 @@ private slots:
         QVERIFY(a && b && a.get() != b.get());
         QString error;
         QVERIFY(!factory->layOut(QStringLiteral("ERROR"), QString(), &error));
-        QVERIFY(error.contains(QStringLiteral("не содержит декларации")));
+        QVERIFY(error.contains(QStringLiteral("нет данных декларации")));
         QString text = QStringLiteral("ERROR");
         QCOMPARE(a->PreviewData(text, nullptr), error);
 
@@ -246,11 +246,13 @@ private slots:
         QString form = BuildDeclarationXml(p.folder.path(), d, ReturnText);
         QString printer = QStringLiteral("нет такого");
         QCOMPARE(a->PrintData(form, QString(), printer, 0),
-                 QStringLiteral("Модуль печати: принтер \"нет такого\" не найден"));
+                 QStringLiteral("Принтер «нет такого» не найден. Выберите другой принтер."));
         if (QPrinterInfo::availablePrinterNames().isEmpty()) {
             printer.clear();
             QCOMPARE(a->PrintData(form, QString(), printer, 0),
-                     QStringLiteral("Модуль печати: в системе не установлен ни один принтер"));
+                     QStringLiteral("Принтер не найден. Подключите принтер в настройках системы "
+                                    "или сохраните декларацию в PDF (окно «Просмотр», кнопка "
+                                    "«Сохранить в PDF»)."));
         }
     }
 };

@@ -241,7 +241,7 @@ private slots:
         QCOMPARE(xml.code, 0);
         const Run made = cli({"pdf", doc, pdf, "--date", "2012-03-15"});
         QVERIFY2(made.code == 0, qPrintable(made.err + made.out));
-        QCOMPARE(made.out, QStringLiteral("%1 pages\n").arg(pages));
+        QCOMPARE(made.out, QStringLiteral("Страниц: %1\n").arg(pages));
         QVERIFY(
             run("pdfinfo", {pdf})
                 .out.contains(QRegularExpression(QStringLiteral("Pages:\\s+%1\\n").arg(pages))));
@@ -395,9 +395,10 @@ private slots:
         QTest::addColumn<QStringList>("args");
         QTest::addColumn<int>("code");
         QTest::addColumn<QString>("err");
-        QTest::newRow("no output") << QStringList{"pdf", "IN"} << 2 << "usage: qarv-cli pdf";
+        QTest::newRow("no output")
+            << QStringList{"pdf", "IN"} << 2 << "Использование: qarv-cli pdf";
         QTest::newRow("bad date") << QStringList{"pdf", "IN", "OUT", "--date", "2012-13-01"} << 2
-                                  << "--date: expected YYYY-MM-DD";
+                                  << "--date: дата записывается в виде ГГГГ-ММ-ДД";
         QTest::newRow("missing document") << QStringList{"pdf", "нет.dc1", "OUT"} << 2 << "";
         QTest::newRow("check finding") << QStringList{"pdf", "NEW", "OUT"} << 1 << "";
         QTest::newRow("folder that does not exist")

@@ -95,14 +95,15 @@ private slots:
         if (!writable) {
             QVERIFY(!preview.savePdf());
             QCOMPARE(errors.size(), 1);
-            QVERIFY(errors.at(0).startsWith(kPdfWriteFailed + kept));
+            QCOMPARE(errors.at(0),
+                     kPdfWriteFailed + kept + QStringLiteral(" (нет прав на запись в эту папку)"));
             QCOMPARE(TestKit::readAll(kept), QByteArray("old"));
         }
         QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         // A folder that does not exist: a clear message, no file.
         answer = dir.filePath(QStringLiteral("нет/форма.pdf"));
         QVERIFY(!preview.savePdf());
-        QVERIFY(errors.last().startsWith(kPdfWriteFailed + answer));
+        QCOMPARE(errors.last(), kPdfWriteFailed + answer + QStringLiteral(" (папка не найдена)"));
         QVERIFY(!QFile::exists(answer));
 
         QTest::keyClick(&preview, Qt::Key_Escape);

@@ -173,7 +173,8 @@ private slots:
 
         QCOMPARE(RunImportRates({bank}, folders_, out, err), 0);
         out.flush();
-        QVERIFY2(outText.startsWith(target + QStringLiteral(": 1 added")), qPrintable(outText));
+        QVERIFY2(outText.startsWith(target + QStringLiteral(": добавлено курсов: 1,")),
+                 qPrintable(outText));
         QCOMPARE(ratesDates(folders_), (QStringList{"10.01.2011", "11.01.2011"}));
 
         // Once the user has a file of his own, a failure leaves it as it is.
@@ -281,7 +282,7 @@ private slots:
         QCOMPARE(RunImportSoun(dbf, folders_, out, err), 0);
         out.flush();
         const QString target = inFolder(folders_.user, "InspectionNumbers.xml");
-        QCOMPARE(outText, target + QStringLiteral(": 1 inspections\n"));
+        QCOMPARE(outText, target + QStringLiteral(": загружено инспекций: 1\n"));
         QCOMPARE(RefDirectories::load(folders_).inspections->first().code, QStringLiteral("7705"));
         QCOMPARE(contents(folders_.program), program);
     }

@@ -281,7 +281,7 @@ private slots:
         QTextStream out(&outText), err(&errText);
         QCOMPARE(RunImportSoun("  " + dbf + " ", dir.path(), out, err), 0);
         out.flush();
-        QVERIFY(outText.contains(QStringLiteral("3 inspections")));
+        QVERIFY(outText.contains(QStringLiteral("загружено инспекций: 3")));
         const RefDirectories dirs = RefDirectories::load(dir.path());
         QCOMPARE(dirs.inspections->size(), 3);
         const QByteArray written = readAll(dir.filePath("InspectionNumbers.xml"));

@@ -144,9 +144,11 @@ private slots:
         QTest::newRow("not xml") << "<ValCurs><"
                                  << "";
         QTest::newRow("other root") << "<Rates/>"
-                                    << "f.xml: нет элемента ValCurs";
+                                    << "Файл f.xml не является файлом курсов валют Банка России. "
+                                       "Выберите XML-файл, сохраненный со страницы официальных "
+                                       "курсов.";
         QTest::newRow("no quotes") << "<ValCurs Date=\"11.01.2011\"/>"
-                                   << "f.xml: курсов в файле нет";
+                                   << "В файле f.xml нет ни одного курса";
         QTest::newRow("bad value")
             << daily("11.01.2011", valute("R01235", "840", 1, "Доллар США", "abc")) << "";
         QTest::newRow("bad date") << daily("33.01.2011",
@@ -154,12 +156,13 @@ private slots:
                                   << "";
         QTest::newRow("unknown id")
             << period(record("11.01.2011", 1, "30,1")).replace("R01235", "R09999")
-            << "Неизвестная валюта R09999: загрузите сначала ежедневный файл "
-               "курсов, где она есть";
+            << "В файле есть курсы валюты, которой еще нет в справочнике (код Банка России "
+               "R09999). Сначала загрузите файл курсов на любую дату, в котором есть эта "
+               "валюта, затем повторите загрузку.";
         QTest::newRow("digits lost")
             << daily("11.01.2011", valute("R01335", "398", 1000, "Тенге", "203,1235"))
-            << "Валюта 398 на 11.01.2011: курс за 1000 ед. не приводится к 100 ед. без потери "
-               "точности";
+            << "Курс валюты 398 на 11.01.2011 дан за 1000\u00a0ед., а в справочнике — за "
+               "100\u00a0ед.; точно пересчитать его нельзя.";
     }
     void failures() {
         QFETCH(QString, body);
@@ -283,7 +286,7 @@ private slots:
         QTextStream out(&outText), err(&errText);
         QCOMPARE(RunImportRates(files, disk.path(), out, err), 2);
         err.flush();
-        QCOMPARE(errText.trimmed(), r.error);
+        QCOMPARE(errText.trimmed(), r.error + QStringLiteral("\nСправочник курсов не изменен."));
         QCOMPARE(readAll(rates), before);
     }
 
@@ -348,7 +351,7 @@ private slots:
         QTextStream out(&outText), err(&errText);
         QCOMPARE(RunImportRates({day}, dir.path(), out, err), 0);
         out.flush();
-        QVERIFY(outText.contains(QStringLiteral("1 added")));
+        QVERIFY(outText.contains(QStringLiteral("добавлено курсов: 1,")));
         QVERIFY(RefDirectories::load(dir.path()).FindRate("840", QDate(2011, 2, 1)));
 
         QCOMPARE(RunImportRates({dir.filePath("none.xml")}, dir.path(), out, err), 2);

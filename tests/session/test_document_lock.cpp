@@ -68,7 +68,9 @@ private slots:
         QTest::newRow("a live process of this host")
             << lockText(QStringLiteral("ivanov"), host, QStringLiteral("%live"))
             << int(Result::HeldByOther)
-            << QStringLiteral("Документ открыт в другом окне программы (ivanov, %1, ").arg(host);
+            << QStringLiteral("Декларация не сохранена: файл открыт в другом окне программы "
+                              "(пользователь ivanov, компьютер %1, открыт ")
+                   .arg(host);
         QTest::newRow("a process that no longer exists is stale")
             << lockText(QStringLiteral("ivanov"), host, QStringLiteral("%dead"))
             << int(Result::Taken) << QString();
@@ -78,7 +80,8 @@ private slots:
         QTest::newRow("another host cannot be checked")
             << lockText(QStringLiteral("petrov"), QStringLiteral("elsewhere"), QStringLiteral("1"))
             << int(Result::HeldByOther)
-            << QStringLiteral("Документ открыт в другом окне программы (petrov, elsewhere, ");
+            << QStringLiteral("Декларация не сохранена: файл открыт в другом окне программы "
+                              "(пользователь petrov, компьютер elsewhere, открыт ");
         QTest::newRow("a live process's id, but of an earlier boot, is stale")
             << lockText(QStringLiteral("ivanov"), host, QStringLiteral("%live")) +
                    QStringLiteral("boot=an-earlier-boot\n")
@@ -107,7 +110,7 @@ private slots:
             QVERIFY2(TDocumentLock::lockedMessage(lock.other()).startsWith(message),
                      qPrintable(TDocumentLock::lockedMessage(lock.other())));
             QVERIFY(TDocumentLock::openQuestion(lock.other())
-                        .endsWith(QStringLiteral("). Открыть только для просмотра?")));
+                        .endsWith(QStringLiteral("). Открыть его только для просмотра?")));
             // Nothing of the other's is touched.
             QCOMPARE(TestKit::readAll(lockFile), existing.toUtf8());
             return;
@@ -304,8 +307,9 @@ private slots:
         QCOMPARE(found.size(), offered ? 1 : 0);
         if (offered) {
             QCOMPARE(found[0].document, QStringLiteral("/home/a.dc1"));
-            QVERIFY(RecoveryStore::offerText(found[0]).endsWith(
-                QStringLiteral(" (a.dc1). Восстановить?")));
+            QVERIFY(RecoveryStore::offerText(found[0]).startsWith(
+                QStringLiteral("Найдена несохраненная копия декларации «a.dc1» "
+                               "от ")));
         }
         QDir(RecoveryStore::folder()).removeRecursively();
     }

@@ -209,8 +209,9 @@ private slots:
     void documentThatCannotBeWrittenThere_data() {
         QTest::addColumn<QString>("obstacle");
         QTest::addColumn<QString>("firstSaid");
-        QTest::newRow("another window holds it") << "held"
-                                                 << "?Документ открыт в другом окне программы (";
+        QTest::newRow("another window holds it")
+            << "held"
+            << "?Файл уже открыт в другом окне программы (пользователь ";
         QTest::newRow("no lock can be written beside it")
             << "no lock"
             << "~В папке документа нельзя создать файл блокировки (";

@@ -388,9 +388,10 @@ private slots:
         TFormMain& form = w.start();
         form.offerRecovery();
         QCOMPARE(w.dialogs.shown.size(), 2);
-        const QString offer = QStringLiteral("^Qarv 2011\\|Найдена несохраненная декларация от "
-                                             "\\d\\d\\.\\d\\d\\.\\d{4} \\d\\d:\\d\\d \\(%1\\)\\. "
-                                             "Восстановить\\?$");
+        const QString offer = QStringLiteral(
+            "^Qarv 2011\\|Найдена несохраненная копия декларации «%1» от "
+            "\\d\\d\\.\\d\\d\\.\\d{4} \\d\\d:\\d\\d \\(работа программы была прервана\\)\\. "
+            "Восстановить ее\\? Если ответить «Нет», копия будет удалена\\.$");
         QVERIFY2(QRegularExpression(offer.arg(QStringLiteral("Сидоров\\.dc1")))
                      .match(w.dialogs.shown[0])
                      .hasMatch(),

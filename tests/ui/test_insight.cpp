@@ -78,20 +78,20 @@ void TestInsight::resultLineOfTheOpenDocument_data() {
         addPayer(d, "100000", "13000");
         d.socialDeduction.granted = 1;
         d.socialDeduction.treatment = *Money::parse(QStringLiteral("50000"));
-    }) << u("К возврату: 6_500 руб.");
+    }) << u("К возврату: 6_500_руб.");
     QTest::newRow("payment") << Fill([](mTDeclaration& d) {
         WindowTestKit::makePassing(d);
         addPayer(d, "1234567", "0");
-    }) << u("К уплате: 160_494 руб.");
+    }) << u("К уплате: 160_494_руб.");
     QTest::newRow("zero") << Fill([](mTDeclaration& d) {
         WindowTestKit::makePassing(d);
         addPayer(d, "100000", "13000");
-    }) << u("К уплате: 0 руб.");
+    }) << u("К уплате: 0_руб.");
     QTest::newRow("4-NDFL") << Fill([](mTDeclaration& d) {
         WindowTestKit::makePassing(d);
         d.formKind = 2;
         d.expectedIncome = *Money::parse(QStringLiteral("480000"));
-    }) << u("Налог не исчислен; предполагаемый доход: 480_000 руб.");
+    }) << u("Налог не исчисляется; предполагаемый доход: 480_000_руб.");
 }
 
 void TestInsight::resultLineOfTheOpenDocument() {
@@ -121,13 +121,13 @@ void TestInsight::typingWaitsForThePause() {
         });
     TFormMain& f = p.start({file});
     f.insight()->refresh();
-    QCOMPARE(resultLine(f), u("Налог не исчислен; предполагаемый доход: 100_000 руб."));
+    QCOMPARE(resultLine(f), u("Налог не исчисляется; предполагаемый доход: 100_000_руб."));
     TMaskedEdit* income = p.conditions()->meSupposeIncome;
     income->selectAll();
     UiTestKit::typeText(income, QStringLiteral("250000"));
     QVERIFY(f.insight()->pending());
-    QCOMPARE(resultLine(f), u("Налог не исчислен; предполагаемый доход: 100_000 руб."));
-    QTRY_COMPARE(resultLine(f), u("Налог не исчислен; предполагаемый доход: 250_000 руб."));
+    QCOMPARE(resultLine(f), u("Налог не исчисляется; предполагаемый доход: 100_000_руб."));
+    QTRY_COMPARE(resultLine(f), u("Налог не исчисляется; предполагаемый доход: 250_000_руб."));
     QVERIFY(!f.insight()->pending());
     // The pause stored the page: the model holds what was typed.
     QCOMPARE(f.declaration().expectedIncome, Money::fromRoubles(250000));
@@ -143,13 +143,13 @@ void TestInsight::storedPageMovesTheResult() {
         });
     TFormMain& f = p.start({file});
     f.insight()->refresh();
-    QCOMPARE(resultLine(f), u("К уплате: 0 руб."));
+    QCOMPARE(resultLine(f), u("К уплате: 0_руб."));
     f.declaration().thirteenSources.Get(0).taxWithheld = Money::fromRoubles(10000);
     f.pageButtonClicked(TPageId::PersonInfo);
-    QTRY_COMPARE(resultLine(f), u("К уплате: 3_000 руб."));
+    QTRY_COMPARE(resultLine(f), u("К уплате: 3_000_руб."));
     f.declaration().thirteenSources.Get(0).taxWithheld = Money::fromRoubles(14000);
     f.pageButtonClicked(TPageId::InitialData);
-    QTRY_COMPARE(resultLine(f), u("К возврату: 1_000 руб."));
+    QTRY_COMPARE(resultLine(f), u("К возврату: 1_000_руб."));
 }
 
 // The pause stores the page on screen; a store that only repeats what the page
@@ -196,14 +196,14 @@ void TestInsight::withheldTaxTypedOnThePayerPage() {
     auto* t = page.sub<TfrThirteenPercent>();
     QVERIFY(t);
     QCOMPARE(t->selectedPayer(), 0);
-    QTRY_COMPARE(resultLine(f), u("К уплате: 0 руб."));
+    QTRY_COMPARE(resultLine(f), u("К уплате: 0_руб."));
     IncomeTestKit::typeAmount(t->meHoldSum, QStringLiteral("9000"));
     QVERIFY(f.insight()->pending());
-    QTRY_COMPARE(resultLine(f), u("К уплате: 4_000 руб."));
+    QTRY_COMPARE(resultLine(f), u("К уплате: 4_000_руб."));
     IncomeTestKit::typeAmount(t->meHoldSum, QStringLiteral("15000"));
     QTest::mouseClick(f.pageButton(TPageId::InitialData), Qt::LeftButton);
     QCOMPARE(f.currentPageId(), TPageId::InitialData);
-    QTRY_COMPARE(resultLine(f), u("К возврату: 2_000 руб."));
+    QTRY_COMPARE(resultLine(f), u("К возврату: 2_000_руб."));
 }
 
 // Findings in five groups: all listed in check order with page, group and
@@ -383,12 +383,15 @@ void TestInsight::calculationReportWindow() {
     const QString text = w->view()->toPlainText();
     // The window shows the report's own figures.
     QVERIFY(text.contains(QStringLiteral("Налоговая база")));
+    // (plain text turns the no-break spaces into spaces)
     QVERIFY(text.contains(QStringLiteral("100 000 руб.")));
-    QVERIFY(w->text().contains(u("  Сумма налога к уплате (доплате): 3_000 руб.")));
+    QVERIFY(
+        w->text().contains(u("  Сумма налога, подлежащая уплате (доплате) в бюджет: 3_000_руб.")));
     // It follows the document while open.
     f.declaration().thirteenSources.Get(0).taxWithheld = Money::fromRoubles(13000);
     f.pageButtonClicked(TPageId::PersonInfo);
-    QTRY_VERIFY(w->text().contains(u("  Сумма налога к уплате (доплате): 0 руб.")));
+    QTRY_VERIFY(
+        w->text().contains(u("  Сумма налога, подлежащая уплате (доплате) в бюджет: 0_руб.")));
 
     // Printed and saved as PDF through the print preview, on A4 pages.
     p.dialogs.saveFile = p.folder.path() + QStringLiteral("/report.pdf");

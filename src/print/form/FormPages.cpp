@@ -258,7 +258,8 @@ TFilledForm FillForm(const QString& text, QString* error) {
     const TXmlNode* document = root->name == u"Документ" ? root.get() : root->child(u"Документ");
     if (!document) {
         if (error)
-            *error = QStringLiteral("Модуль печати: текст не содержит декларации");
+            *error =
+                QStringLiteral("Не удалось подготовить декларацию к печати: нет данных декларации");
         return form;
     }
     form.document = root;

@@ -53,10 +53,11 @@ bool ParseFormXml(const QString& text, TXmlNode& root, QString* error) {
     }
     if (reader.hasError() || !haveRoot) {
         if (error)
-            *error =
-                QStringLiteral("Модуль печати: текст не содержит декларации") +
-                (reader.hasError() ? QStringLiteral(" (") + reader.errorString() + QLatin1Char(')')
-                                   : QString());
+            *error = QStringLiteral(
+                         "Не удалось подготовить декларацию к печати: нет данных декларации") +
+                     (reader.hasError()
+                          ? QStringLiteral(" (ошибка в строке %1)").arg(reader.lineNumber())
+                          : QString());
         return false;
     }
     return true;

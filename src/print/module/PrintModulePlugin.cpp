@@ -39,7 +39,8 @@ public:
         if (printerName.isEmpty() && QPrinterInfo::availablePrinterNames().isEmpty())
             return kNoPrinterInstalled;
         if (QPrinterInfo::printerInfo(printerName).isNull())
-            return QStringLiteral("Модуль печати: принтер \"%1\" не найден").arg(printerName);
+            return QStringLiteral("Принтер «%1» не найден. Выберите другой принтер.")
+                .arg(printerName);
         QPrinter printer(QPrinter::HighResolution);
         printer.setPrinterName(printerName);
         printer.setFullPage(true);
@@ -47,7 +48,7 @@ public:
         printer.setDocName(pages.title());
         printer.setCreator(PdfCreator());
         if (!RenderPages(pages, printer, &error))
-            return QStringLiteral("Модуль печати: ") + error;
+            return QStringLiteral("Декларация не напечатана: ") + error;
         return QString();
     }
 

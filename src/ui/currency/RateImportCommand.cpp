@@ -51,13 +51,13 @@ bool RunRateImportCommand(QWidget* parent, const QString& folder, RefDirectories
         directories.currencies = std::move(*currencies);
     if (auto* page = qobject_cast<TfrCurrency*>(currentPage))
         page->RatesReloaded();
-    QString text = QStringLiteral("Курсы валют загружены.\nДобавлено: %1\nЗаменено: %2\nБез "
-                                  "изменений: %3")
+    QString text = QStringLiteral("Курсы валют загружены.\nДобавлено курсов: %1\nИзменено: "
+                                  "%2\nОсталось без изменений: %3")
                        .arg(r.added)
                        .arg(r.replaced)
                        .arg(r.unchanged);
     if (r.newCurrencies > 0)
-        text += QStringLiteral("\nНовых валют: %1").arg(r.newCurrencies);
+        text += QStringLiteral("\nДобавлено новых валют: %1").arg(r.newCurrencies);
     if (!r.warning.isEmpty())
         text += QStringLiteral("\n\n") + r.warning;
     ShowMessage(parent, text, QMessageBox::Information);

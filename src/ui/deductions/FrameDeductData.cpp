@@ -21,7 +21,7 @@ TfrFrameDeductData::TfrFrameDeductData(TPageHost& host, QWidget* parent)
                                 QStringLiteral("Имущественный налоговый вычет на строительство"));
     fbPensDeduct = make("fbPensDeduct", QStringLiteral("С&оциальные"),
                         QStringLiteral("Социальные налоговые вычеты"));
-    fbCB = make("fbCB", QStringLiteral("Убытки по &ЦБ"),
+    fbCB = make("fbCB", QStringLiteral("Убытки по &ценным бумагам"),
                 QStringLiteral("Убытки прошлых налоговых периодов по операциям с ЦБ"));
     buildBar({fbStandartDeduct, fbConstructionDeduct, fbPensDeduct, fbCB});
     showSubPage(Standard);

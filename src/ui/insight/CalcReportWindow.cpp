@@ -46,7 +46,8 @@ QString html(const mTDeclaration& d, const CalcReport& report) {
         out += QStringLiteral("</table>");
     }
     if (report.parts.empty())
-        out += QStringLiteral("<p>Для декларации 4-НДФЛ налог не исчисляется.</p>");
+        out += QStringLiteral(
+            "<p>Налог не исчисляется: декларация 4-НДФЛ содержит только предполагаемый доход.</p>");
     return out + QStringLiteral("</body></html>");
 }
 

@@ -84,7 +84,7 @@ void TInsight::refresh() {
         if (report_ && report_->isVisible())
             report_->fill(d, sum);
     } catch (const std::exception&) {
-        resultLine_->setText(QStringLiteral("Ошибка в рассчетах"));
+        resultLine_->setText(QStringLiteral("Ошибка в расчетах"));
     }
 }
 

@@ -26,7 +26,7 @@ TfmAbout::TfmAbout(QWidget* parent) : QDialog(parent) {
                        "<a href=\"mailto:%3\">%3</a></p>")
             .arg(QCoreApplication::applicationVersion(), QString::number(kTaxYear), email));
     text->setWordWrap(true);
-    auto* ok = new QPushButton(QStringLiteral("OK"), this);
+    auto* ok = new QPushButton(QStringLiteral("Закрыть"), this);
     ok->setDefault(true);
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
     auto* layout = new QVBoxLayout(this);

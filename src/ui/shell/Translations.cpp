@@ -25,7 +25,7 @@ public:
                      {"Folder", u"Папка"},
                      {"File", u"Файл"},
                      {"Shortcut", u"Ярлык"},
-                     {"Unknown", u"Неизвестный"}};
+                     {"Unknown", u"Неизвестно"}};
         for (const auto& t : texts)
             if (qstrcmp(source, t.source) == 0)
                 return QString::fromUtf16(t.text);

@@ -205,7 +205,7 @@ put("json-income-flags-99.json", "json", "incomeFlags: expected an integer from 
     changed(["incomeFlags"], 99))
 put("json-form-kind-3.json", "json", "formKind: expected an integer from 0 to 2",
     changed(["formKind"], 3))
-put("json-text-10000.json", "json", "Текст длиннее 9999 символов не может быть сохранен",
+put("json-text-10000.json", "json", "длиннее 9999 символов. Сократите его",
     changed(["person", "surname"], "Ж" * 10000))
 put("json-text-not-cp1251.json", "json", "в тексте", changed(["person", "surname"], "Иванов 日本"))
 put("json-text-nul.json", "json", "в тексте", changed(["person", "surname"], "Ив\u0000анов"))
@@ -312,9 +312,9 @@ def valute(value="30,3505", nominal="1", code="840"):
 
 put("bank-empty.xml", "bank-rates", "{name}: ", b"")
 put("bank-not-xml.xml", "bank-rates", "{name}: ", "курсы валют\n")
-put("bank-other-root.xml", "bank-rates", "{name}: нет элемента ValCurs",
+put("bank-other-root.xml", "bank-rates", "Файл {name} не является файлом курсов валют Банка России",
     cp('<?xml version="1.0" encoding="windows-1251"?><Rates/>'))
-put("bank-no-rates.xml", "bank-rates", "{name}: курсов в файле нет", daily(""))
+put("bank-no-rates.xml", "bank-rates", "В файле {name} нет ни одного курса", daily(""))
 put("bank-rate-letters.xml", "bank-rates", "{name}: неверная запись курса", daily(valute("abc")))
 put("bank-rate-five-decimals.xml", "bank-rates", "{name}: неверная запись курса",
     daily(valute("30,35051")))
@@ -331,7 +331,7 @@ put("bank-name-not-cp1251.xml", "bank-rates", "{name}: название валю
      '<Value>30,3505</Value></Valute></ValCurs>').encode("utf-8"))
 put("bank-deep-nesting.xml", "bank-rates", "{name}: элементы вложены глубже 16 уровней",
     b"<ValCurs>" * 40000 + b"</ValCurs>" * 40000)
-put("bank-period-unknown.xml", "bank-rates", "Неизвестная валюта",
+put("bank-period-unknown.xml", "bank-rates", "которой еще нет в справочнике (код Банка России",
     cp('<?xml version="1.0" encoding="windows-1251"?><ValCurs ID="R09999" DateRange1="01.01.2011"'
        ' DateRange2="31.01.2011" name="Foreign Currency Market Dynamic">'
        '<Record Date="11.01.2011" Id="R09999"><Nominal>1</Nominal><Value>30,3505</Value>'

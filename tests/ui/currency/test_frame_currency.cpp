@@ -533,7 +533,7 @@ class TestFrameCurrency : public QObject {
         w.f->acLoadRates->trigger();
         w.p.dialogs.shown.removeFirst(); // the source dialog
         QCOMPARE(w.p.dialogs.shown.size(), 1);
-        QVERIFY2(w.p.dialogs.shown[0].contains(QStringLiteral("Добавлено: 2")),
+        QVERIFY2(w.p.dialogs.shown[0].contains(QStringLiteral("Добавлено курсов: 2")),
                  qPrintable(w.p.dialogs.shown[0]));
         QVERIFY(c->chbAutoExchange->isEnabled());
         QCOMPARE(c->meCurrencyName->text(), QStringLiteral("Евро"));
