@@ -294,7 +294,7 @@ void listFromJson(JsonIO::Reader& r, const char* key, List& list, bool sectionPr
     if (!a)
         return;
     if (!a->isEmpty() && !sectionPresent)
-        throw EJsonError(QStringLiteral("%1: needs %2 in incomeFlags")
+        throw EJsonError(QStringLiteral("%1: в incomeFlags не отмечен %2")
                              .arg(r.path(key), QLatin1String(flagName)));
     list.Clear();
     for (qsizetype i = 0; i < a->size(); ++i) {
@@ -346,7 +346,7 @@ void mTDeclaration::FromJson(const QJsonObject& o) {
     RecordFields::JsonReader w(r);
     InfoFields(w, *this);
     if (incomeFlags_ > 15)
-        throw EJsonError(QStringLiteral("incomeFlags: expected an integer from 0 to 15"));
+        throw EJsonError(QStringLiteral("incomeFlags: ожидается целое число от 0 до 15"));
     BusinessFields(w, *this);
     RepetitFields(w, *this);
 

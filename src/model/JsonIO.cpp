@@ -13,6 +13,41 @@ namespace JsonIO {
 
 namespace {
 
+// Qt words its parse errors in English only.
+QString ParseFault(QJsonParseError::ParseError e) {
+    switch (e) {
+    case QJsonParseError::UnterminatedObject:
+        return QStringLiteral("не закрыт объект");
+    case QJsonParseError::MissingNameSeparator:
+        return QStringLiteral("нет двоеточия после ключа");
+    case QJsonParseError::UnterminatedArray:
+        return QStringLiteral("не закрыт массив");
+    case QJsonParseError::MissingValueSeparator:
+        return QStringLiteral("нет запятой между значениями");
+    case QJsonParseError::IllegalValue:
+        return QStringLiteral("недопустимое значение");
+    case QJsonParseError::TerminationByNumber:
+        return QStringLiteral("текст оборван на числе");
+    case QJsonParseError::IllegalNumber:
+        return QStringLiteral("недопустимое число");
+    case QJsonParseError::IllegalEscapeSequence:
+    case QJsonParseError::IllegalUTF8String:
+        return QStringLiteral("недопустимый знак в строке");
+    case QJsonParseError::UnterminatedString:
+        return QStringLiteral("не закрыта строка");
+    case QJsonParseError::MissingObject:
+        return QStringLiteral("ожидается объект");
+    case QJsonParseError::DeepNesting:
+        return QStringLiteral("слишком глубокая вложенность");
+    case QJsonParseError::DocumentTooLarge:
+        return QStringLiteral("слишком большой файл");
+    case QJsonParseError::GarbageAtEnd:
+        return QStringLiteral("лишний текст в конце");
+    default:
+        return QStringLiteral("ошибка разбора");
+    }
+}
+
 // The one-letter escapes that stand for a control character.
 constexpr std::pair<char, char16_t> kShortEscapes[] = {
     {'b', u'\b'}, {'f', u'\f'}, {'n', u'\n'}, {'r', u'\r'}, {'t', u'\t'}};
@@ -133,11 +168,11 @@ QJsonObject ParseObject(const QByteArray& bytes, const QString& name) {
     QJsonParseError parseError;
     const QJsonDocument doc = QJsonDocument::fromJson(bytes, &parseError);
     if (doc.isNull())
-        throw EJsonError(QStringLiteral("%1: %2 at offset %3")
-                             .arg(name, parseError.errorString())
+        throw EJsonError(QStringLiteral("%1: текст не является JSON (%2, знак %3)")
+                             .arg(name, ParseFault(parseError.error))
                              .arg(parseError.offset));
     if (!doc.isObject())
-        throw EJsonError(QStringLiteral("%1: expected an object").arg(name));
+        throw EJsonError(QStringLiteral("%1: ожидается объект").arg(name));
     if (const auto twice = DuplicateKeys(bytes).find())
         throw EJsonError(QStringLiteral("%1: ключ задан дважды").arg(*twice));
     return doc.object();
@@ -179,13 +214,13 @@ std::optional<QJsonValue> Reader::value(const char* key) {
 }
 
 void Reader::wrongType(const QString& path, const char* expected) {
-    throw EJsonError(QStringLiteral("%1: expected %2").arg(path, QLatin1String(expected)));
+    throw EJsonError(QStringLiteral("%1: ожидается %2").arg(path, QString::fromUtf8(expected)));
 }
 
 void Reader::text(const char* key, QString& field) {
     if (const auto v = value(key)) {
         if (!v->isString())
-            wrongType(path(key), "a string");
+            wrongType(path(key), "строка");
         QString text = v->toString();
         const QString fault = TextRule::fault(text);
         if (!fault.isEmpty())
@@ -196,11 +231,11 @@ void Reader::text(const char* key, QString& field) {
 
 Money Reader::moneyValue(const QJsonValue& v, const QString& path) {
     if (!v.isString())
-        wrongType(path, "an amount as a string such as \"1234.5\"");
+        wrongType(path, "сумма строкой, например \"1234.5\"");
     const QString text = v.toString();
     const std::optional<Money> m = Money::parse(text);
     if (!m)
-        wrongType(path, "an amount as a string such as \"1234.5\"");
+        wrongType(path, "сумма строкой, например \"1234.5\"");
     // The parser rounds past four decimals, as a document file's reader must; a
     // figure given here is taken as given or not at all.
     QString given = text.trimmed();
@@ -215,13 +250,13 @@ Money Reader::moneyValue(const QJsonValue& v, const QString& path) {
 double Reader::dateValue(const QJsonValue& v, const QString& path) {
     const QDate d = QDate::fromString(v.toString(), QStringLiteral("yyyy-MM-dd"));
     if (!v.isString() || !d.isValid())
-        wrongType(path, "a date \"YYYY-MM-DD\"");
+        wrongType(path, "дата вида \"2011-12-31\"");
     return TDateTime::fromDate(d);
 }
 
 quint8 Reader::flagValue(const QJsonValue& v, const QString& path) {
     if (!v.isBool())
-        wrongType(path, "true or false");
+        wrongType(path, "true или false");
     return v.toBool() ? 1 : 0;
 }
 
@@ -229,13 +264,13 @@ qint64 Reader::intValue(const QJsonValue& v, const QString& path, qint64 min, qi
     const double d = v.toDouble();
     if (!v.isDouble() || std::trunc(d) != d || d < double(min) || d > double(max))
         throw EJsonError(
-            QStringLiteral("%1: expected an integer from %2 to %3").arg(path).arg(min).arg(max));
+            QStringLiteral("%1: ожидается целое число от %2 до %3").arg(path).arg(min).arg(max));
     return qint64(d);
 }
 
 QJsonObject Reader::objectValue(const QJsonValue& v, const QString& path) {
     if (!v.isObject())
-        wrongType(path, "an object");
+        wrongType(path, "объект");
     return v.toObject();
 }
 
@@ -274,7 +309,8 @@ const QJsonArray* Reader::array(const char* key, std::size_t size) {
     if (!v)
         return nullptr;
     if (!v->isArray() || std::size_t(v->toArray().size()) != size)
-        throw EJsonError(QStringLiteral("%1: expected an array of %2").arg(path(key)).arg(size));
+        throw EJsonError(
+            QStringLiteral("%1: ожидается массив из %2 элементов").arg(path(key)).arg(size));
     scratch_ = v->toArray();
     return &scratch_;
 }
@@ -291,14 +327,14 @@ std::optional<QJsonArray> Reader::list(const char* key) {
     if (!v)
         return std::nullopt;
     if (!v->isArray())
-        wrongType(path(key), "an array");
+        wrongType(path(key), "массив");
     return v->toArray();
 }
 
 void Reader::finish() const {
     for (auto it = object_.constBegin(); it != object_.constEnd(); ++it) {
         if (!used_.contains(it.key()))
-            throw EJsonError(QStringLiteral("%1: unknown key")
+            throw EJsonError(QStringLiteral("%1: неизвестный ключ")
                                  .arg(path_.isEmpty() ? it.key() : path_ + '.' + it.key()));
     }
 }

@@ -40,7 +40,7 @@ void JsonReader::byteInt16(const char* key, quint8& v, int limit) {
     r_.byte(key, v);
     if (v > limit)
         throw EJsonError(
-            QStringLiteral("%1: expected an integer from 0 to %2").arg(r_.path(key)).arg(limit));
+            QStringLiteral("%1: ожидается целое число от 0 до %2").arg(r_.path(key)).arg(limit));
 }
 
 // Only the rouble amounts of a foreign income are derived so far.
@@ -50,8 +50,8 @@ void JsonReader::checkDerived(const char* key, Money derived) {
     Money given;
     r_.money(key, given);
     if (given != derived)
-        throw EJsonError(QStringLiteral("%1: %2 does not follow from the amount and the rate, "
-                                        "which give %3")
+        throw EJsonError(QStringLiteral("%1: %2 не следует из суммы и курса, "
+                                        "по ним получается %3")
                              .arg(r_.path(key), given.toString(), derived.toString()));
 }
 

@@ -192,7 +192,7 @@ void mTThirteenPercent::FromJson(const QJsonObject& o, const QString& path) {
     if (const auto v = r.value("monthlyStdDeduction")) {
         const QString key = r.path("monthlyStdDeduction");
         if (!v->isArray() || v->toArray().size() != 12)
-            throw EJsonError(QStringLiteral("%1: expected an array of 12").arg(key));
+            throw EJsonError(QStringLiteral("%1: ожидается массив из 12 элементов").arg(key));
         const QJsonArray months = v->toArray();
         for (int m = 0; m < 12; ++m) {
             const QJsonValue item = months.at(m);
@@ -221,7 +221,7 @@ void mTThirteenPercent::FromJson(const QJsonObject& o, const QString& path) {
         r.money("totalIncome", given);
         if (given != p.totalIncome)
             throw EJsonError(
-                QStringLiteral("%1: %2 is not the sum of the rows, %3")
+                QStringLiteral("%1: %2 не равно сумме строк, %3")
                     .arg(r.path("totalIncome"), given.toString(), p.totalIncome.toString()));
     }
     r.finish();

@@ -94,14 +94,15 @@ private slots:
     void failuresNameTheProblem_data() {
         QTest::addColumn<QByteArray>("json");
         QTest::addColumn<QString>("message");
-        QTest::newRow("unknown key") << QByteArray(R"({"surname": "x"})") << "surname: unknown key";
+        QTest::newRow("unknown key")
+            << QByteArray(R"({"surname": "x"})") << "surname: неизвестный ключ";
         QTest::newRow("nested unknown key")
-            << QByteArray(R"({"person": {"name": "x"}})") << "person.name: unknown key";
+            << QByteArray(R"({"person": {"name": "x"}})") << "person.name: неизвестный ключ";
         QTest::newRow("wrong type") << QByteArray(R"({"correctionNumber": "1"})")
-                                    << "correctionNumber: expected an integer";
+                                    << "correctionNumber: ожидается целое число";
         QTest::newRow("money as number")
             << QByteArray(R"({"incomeFlags": 1, "thirteenSources": [{"rows": [{"amount": 5}]}]})")
-            << "thirteenSources[0].rows[0].amount: expected an amount";
+            << "thirteenSources[0].rows[0].amount: ожидается сумма";
         QTest::newRow("list of a section not present")
             << QByteArray(R"({"incomeFlags": 0, "currencyIncomes": [{}]})") << "currencyIncomes";
         QTest::newRow("text the file cannot hold")

@@ -196,14 +196,14 @@ put("json-top-array.json", "json", "", "[1, 2, 3]\n")
 put("json-truncated.json", "json", "", json.dumps(good, ensure_ascii=False)[:200])
 put("json-utf16.json", "json", "", json.dumps(good, ensure_ascii=False).encode("utf-16"))
 put("json-deep-nesting.json", "json", "", "[" * 100000 + "]" * 100000)
-put("json-unknown-key.json", "json", "unknown key", changed(["surprise"], 1))
-put("json-surname-number.json", "json", "person.surname: expected", changed(["person", "surname"], 5))
-put("json-money-letters.json", "json", "expectedIncome: expected", changed(["expectedIncome"], "12x"))
-put("json-money-too-large.json", "json", "expectedIncome: expected",
+put("json-unknown-key.json", "json", "неизвестный ключ", changed(["surprise"], 1))
+put("json-surname-number.json", "json", "person.surname: ожидается", changed(["person", "surname"], 5))
+put("json-money-letters.json", "json", "expectedIncome: ожидается", changed(["expectedIncome"], "12x"))
+put("json-money-too-large.json", "json", "expectedIncome: ожидается",
     changed(["expectedIncome"], "922337203685477.5808"))
-put("json-income-flags-99.json", "json", "incomeFlags: expected an integer from 0 to 15",
+put("json-income-flags-99.json", "json", "incomeFlags: ожидается целое число от 0 до 15",
     changed(["incomeFlags"], 99))
-put("json-form-kind-3.json", "json", "formKind: expected an integer from 0 to 2",
+put("json-form-kind-3.json", "json", "formKind: ожидается целое число от 0 до 2",
     changed(["formKind"], 3))
 put("json-text-10000.json", "json", "длиннее 9999 символов. Сократите его",
     changed(["person", "surname"], "Ж" * 10000))
