@@ -1,5 +1,6 @@
 #include "FrameCB.h"
 
+#include "checks/FieldPlaces.h"
 #include "model/DeclClasses.h"
 #include "ui/widgets/WidgetKit.h"
 
@@ -8,7 +9,7 @@
 #include <QVBoxLayout>
 
 TfrCB::TfrCB(TPageHost& host, QWidget* parent) : TThinkingFrame(host, parent) {
-    auto* gb = new QGroupBox(QStringLiteral("Убытки предыдущих налоговых периодов"), this);
+    auto* gb = new QGroupBox(SectionCaption(FieldArea::Securities), this);
     meCB = DeductKit::money(gb, "meCB");
     meFinInstr = DeductKit::money(gb, "meFinInstr");
     auto* g = new QGridLayout(gb);

@@ -5,6 +5,7 @@
 #include "FrameThirtyFivePercent.h"
 #include "FrameThirtyPercent.h"
 #include "checks/CheckAsk.h"
+#include "checks/FieldPlaces.h"
 #include "model/DeclClasses.h"
 
 #include <QToolButton>
@@ -30,8 +31,7 @@ TfrRussianIncome::TfrRussianIncome(TPageHost& host, QWidget* parent)
     FlashButton3 = make("FlashButton3", QStringLiteral("3&5%"),
                         QStringLiteral("Доходы, облагаемые по ставке 35%"));
     FlashButton6 =
-        make("FlashButton6", QStringLiteral("1&3% ВКС"),
-             QStringLiteral("Доходы нерезидентов, высококвалифицированных специалистов"));
+        make("FlashButton6", QStringLiteral("1&3% ВКС"), SectionCaption(FieldArea::ThirteenNr));
     FlashButton3->setVisible(resident);
     FlashButton6->setVisible(kind == FormKind::NonResident);
     buildBar({FlashButton1, FlashButton2, FlashButton3, FlashButton6});
