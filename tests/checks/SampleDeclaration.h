@@ -28,6 +28,17 @@ inline mTThirteenPercent& addSource(mTDeclaration& d, Money income, Money tax,
     return s;
 }
 
+// A foreign income of 100 dollars at 30.5, enough for the income checks.
+inline mTCurrencyIncome& addCurrency(mTDeclaration& d) {
+    mTCurrencyIncome& c = d.currencyIncomes.Get(d.currencyIncomes.Add());
+    c.currencyCode = QStringLiteral("840");
+    c.unitsOnIncomeDate = 1;
+    c.rateOnIncomeDate = m("30.5");
+    c.incomeCode = 1010;
+    c.incomeInCurrency = m("100");
+    return c;
+}
+
 // A 3-NDFL declaration that passes every check.
 inline void fillValid(mTDeclaration& d) {
     d.InitAsNewDocument(ymd(2012, 3, 1));

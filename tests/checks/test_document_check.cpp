@@ -13,16 +13,6 @@ Q_DECLARE_METATYPE(Mutate)
 
 namespace {
 
-mTCurrencyIncome& addCurrency(mTDeclaration& d) {
-    mTCurrencyIncome& c = d.currencyIncomes.Get(d.currencyIncomes.Add());
-    c.currencyCode = QStringLiteral("840");
-    c.unitsOnIncomeDate = 1;
-    c.rateOnIncomeDate = m("30.5");
-    c.incomeCode = 1010;
-    c.incomeInCurrency = m("100");
-    return c;
-}
-
 mTBusinessNew& addActivity(mTDeclaration& d) {
     mTBusinessNew& b = d.businessActivities.Get(d.businessActivities.Add());
     b.activityKind = QStringLiteral("1");
