@@ -90,3 +90,15 @@ protected:
 private:
     TPageHost& host_;
 };
+
+// A sub-page whose values have no finding of their own to ask on leaving or to
+// focus: the whole-document check looks at them.
+class TUncheckedFrame : public TThinkingFrame {
+    Q_OBJECT
+public:
+    int CheckPage() override { return 0; }
+    void FocusField(int) override {}
+
+protected:
+    using TThinkingFrame::TThinkingFrame;
+};

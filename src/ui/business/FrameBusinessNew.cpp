@@ -293,8 +293,6 @@ void TfrBusinessNew::loadRecord(int index) {
 }
 
 void TfrBusinessNew::storeRecord(int index) {
-    if (index < 0 || index >= declaration().businessActivities.Count())
-        return;
     mTBusinessNew& b = declaration().businessActivities.Get(index);
     b.income = MaskedEdit1->money();
     if (chbIsConfirmedExpensies->isChecked()) {
@@ -313,7 +311,7 @@ void TfrBusinessNew::storeRecord(int index) {
 }
 
 void TfrBusinessNew::StoreToModel() {
-    storeRecord(selected_);
+    storeSelected();
     mTDeclaration& d = declaration();
     d.actualAdvancePayments = meActualPrepayment->money();
     d.accruedAdvancePayments = meNachPrepayment->money();

@@ -40,8 +40,7 @@ TfmInputBusinessIncome::TfmInputBusinessIncome(QWidget* parent, TPageHost& host)
     me1->setReadOnly(true);
     WidgetKit::lookReadOnly(me1);
     me1->setFixedWidth(100);
-    lbCode_ = new QLabel(QStringLiteral("&Код вида деятельности"), this);
-    lbCode_->setBuddy(me1);
+    lbCode_ = WidgetKit::caption(this, QStringLiteral("&Код вида деятельности"), me1);
     bnIncomeCod = new QPushButton(QStringLiteral("..."), this);
     bnIncomeCod->setObjectName(QStringLiteral("bnIncomeCod"));
     bnIncomeCod->setFixedWidth(30);

@@ -64,10 +64,9 @@ void TfrInitialData::buildLayout() {
     meNumVer->installEventFilter(this);
     meInspection->installEventFilter(this);
     auto* common = new QGridLayout(gbCommon);
-    auto* lbInspection = new QLabel(QStringLiteral("Номер &инспекции"), gbCommon);
-    lbInspection->setBuddy(meInspection);
-    auto* lbNumVer = new QLabel(QStringLiteral("Номер &корректировки"), gbCommon);
-    lbNumVer->setBuddy(meNumVer);
+    auto* lbInspection =
+        WidgetKit::caption(gbCommon, QStringLiteral("Номер &инспекции"), meInspection);
+    auto* lbNumVer = WidgetKit::caption(gbCommon, QStringLiteral("Номер &корректировки"), meNumVer);
     common->addWidget(lbInspection, 0, 0);
     common->addWidget(meInspection, 0, 1);
     common->addWidget(bnInspection, 0, 2);
@@ -184,32 +183,24 @@ void TfrInitialData::buildLayout() {
     for (size_t i = 1; i < std::size(order); ++i)
         setTabOrder(order[i - 1], order[i]);
 
-    auto notice = [this] { contentChanged(); };
-    for (QRadioButton* r : {rbSimple, rbNeRez, rb4ndfl}) {
-        connect(r, &QRadioButton::clicked, this, &TfrInitialData::formKindChosen);
-        // A changed form is a change of the document, or closing would lose it.
-        connect(r, &QRadioButton::clicked, this, notice);
-    }
-    for (QRadioButton* r : {rbPredp, rbFermer, rbNotarius, rbAdvokat, rbFLProch})
-        connect(r, &QRadioButton::clicked, this, notice);
-    connect(chbIncomeInquiry, &QCheckBox::clicked, this, [this] {
-        incomeInquiryClicked();
-        contentChanged();
-    });
-    connect(chbIncomeCurrency, &QCheckBox::clicked, this, [this] {
-        incomeCurrencyClicked();
-        contentChanged();
-    });
-    connect(chbIncomeBusiness, &QCheckBox::clicked, this, [this] {
-        incomeBusinessClicked();
-        contentChanged();
-    });
-    for (QRadioButton* r : {rbGiveSelf, rbGiveTrustFase, rbGiveByMail}) {
-        connect(r, &QRadioButton::clicked, this, [this] {
-            signerChosen();
+    // A click runs its rule first; then it is a change of the document, or
+    // closing would lose it.
+    auto onClick = [this](QAbstractButton* button, void (TfrInitialData::*rule)()) {
+        connect(button, &QAbstractButton::clicked, this, [this, rule] {
+            if (rule)
+                (this->*rule)();
             contentChanged();
         });
-    }
+    };
+    for (QRadioButton* r : {rbSimple, rbNeRez, rb4ndfl})
+        onClick(r, &TfrInitialData::formKindChosen);
+    for (QRadioButton* r : {rbPredp, rbFermer, rbNotarius, rbAdvokat, rbFLProch})
+        onClick(r, nullptr);
+    onClick(chbIncomeInquiry, &TfrInitialData::incomeInquiryClicked);
+    onClick(chbIncomeCurrency, &TfrInitialData::incomeCurrencyClicked);
+    onClick(chbIncomeBusiness, &TfrInitialData::incomeBusinessClicked);
+    for (QRadioButton* r : {rbGiveSelf, rbGiveTrustFase, rbGiveByMail})
+        onClick(r, &TfrInitialData::signerChosen);
     connect(bnInspection, &QPushButton::clicked, this, [this] { pickInspection(); });
     connect(updCorrUp, &QToolButton::clicked, this, [this] { stepCorrection(1); });
     connect(updCorrDown, &QToolButton::clicked, this, [this] { stepCorrection(-1); });

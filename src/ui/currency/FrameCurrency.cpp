@@ -380,8 +380,6 @@ void TfrCurrency::applyDeduction(const DeductCodeItem& d) {
 }
 
 void TfrCurrency::storeRecord(int index) {
-    if (index < 0 || index >= declaration().currencyIncomes.Count())
-        return;
     mTCurrencyIncome& c = declaration().currencyIncomes.Get(index);
     c.incomeDate = dtIncomeGetDate->value();
     c.taxPaidDate = dtSubtractDate->value();
@@ -401,7 +399,7 @@ void TfrCurrency::storeRecord(int index) {
 }
 
 void TfrCurrency::StoreToModel() {
-    storeRecord(selected_);
+    storeSelected();
 }
 
 void TfrCurrency::currencyCodeChanged() {

@@ -5,6 +5,7 @@
 #include "ui/PageCheck.h"
 #include "ui/pickers/DirectoryPickers.h"
 #include "ui/widgets/MaskedEdit.h"
+#include "ui/widgets/WidgetKit.h"
 #include "ui/widgets/YesNoRow.h"
 
 #include <QGridLayout>
@@ -33,10 +34,9 @@ TfmInputCurrencySourseIncome::TfmInputCurrencySourseIncome(QWidget* parent, TPag
     bnYes = buttons.yes;
     bnNo = buttons.no;
 
-    auto* lbName = new QLabel(QStringLiteral("&Наименование источника выплаты"), this);
-    lbName->setBuddy(meSourseName);
-    auto* lbGos = new QLabel(QStringLiteral("&Код страны"), this);
-    lbGos->setBuddy(meGos);
+    auto* lbName =
+        WidgetKit::caption(this, QStringLiteral("&Наименование источника выплаты"), meSourseName);
+    auto* lbGos = WidgetKit::caption(this, QStringLiteral("&Код страны"), meGos);
     auto* grid = new QGridLayout;
     grid->addWidget(lbName, 0, 0, 1, 3);
     grid->addWidget(meSourseName, 1, 0, 1, 3);

@@ -147,15 +147,11 @@ void TfrPersonNaim::buildLayout() {
     meKem = edit(gbDocument, "meKem", edtNone, 128);
     auto* doc = new QGridLayout(gbDocument);
     // The kind is shown in a panel; its caption leads to the button that picks it.
-    auto* lbDocType = new QLabel(QStringLiteral("&Вид документа"), gbDocument);
-    lbDocType->setBuddy(bnDocType);
+    auto* lbDocType = WidgetKit::caption(gbDocument, QStringLiteral("&Вид документа"), bnDocType);
     bnDocType->setAccessibleName(QStringLiteral("Вид документа"));
-    auto* lbSerial = new QLabel(QStringLiteral("&Серия и номер"), gbDocument);
-    lbSerial->setBuddy(meSerial);
-    auto* lbRegDate = new QLabel(QStringLiteral("Дата в&ыдачи"), gbDocument);
-    lbRegDate->setBuddy(dtRegDate);
-    auto* lbKem = new QLabel(QStringLiteral("&Кем выдан"), gbDocument);
-    lbKem->setBuddy(meKem);
+    auto* lbSerial = WidgetKit::caption(gbDocument, QStringLiteral("&Серия и номер"), meSerial);
+    auto* lbRegDate = WidgetKit::caption(gbDocument, QStringLiteral("Дата в&ыдачи"), dtRegDate);
+    auto* lbKem = WidgetKit::caption(gbDocument, QStringLiteral("&Кем выдан"), meKem);
     doc->addWidget(lbDocType, 0, 0);
     doc->addWidget(pnlDocType, 0, 1);
     doc->addWidget(bnDocType, 0, 2);
@@ -183,8 +179,8 @@ void TfrPersonNaim::buildLayout() {
     auto* cit = new QGridLayout(gbCitizenship);
     cit->addWidget(rbGr, 0, 0);
     cit->addWidget(rbBomzh, 0, 1, 1, 3);
-    auto* lbKodGrazhd = new QLabel(QStringLiteral("Ко&д страны"), gbCitizenship);
-    lbKodGrazhd->setBuddy(meKodGrazhd);
+    auto* lbKodGrazhd =
+        WidgetKit::caption(gbCitizenship, QStringLiteral("Ко&д страны"), meKodGrazhd);
     cit->addWidget(lbKodGrazhd, 1, 0);
     auto* country = new QHBoxLayout;
     country->addWidget(meKodGrazhd);

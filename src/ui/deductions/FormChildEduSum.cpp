@@ -1,6 +1,7 @@
 #include "FormChildEduSum.h"
 
 #include "ui/widgets/WidgetKit.h"
+#include "ui/widgets/YesNoRow.h"
 
 #include <QHBoxLayout>
 #include <QVBoxLayout>
@@ -9,21 +10,15 @@ TfmChildEduSum::TfmChildEduSum(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("TfmChildEduSum"));
     setWindowTitle(QStringLiteral("Сумма за обучение"));
     setModal(true);
-    meChildEduSum = DeductKit::money(this, "meChildEduSum");
-    bnYes = DeductKit::button(this, "bnYes", QStringLiteral("&Да"));
-    bnNo = DeductKit::button(this, "bnNo", QStringLiteral("&Нет"));
-    bnYes->setDefault(true);
+    meChildEduSum = WidgetKit::money(this, "meChildEduSum");
+    const TYesNoRow row(this, TYesNoRow::Enter::Yes, [this] { accept(); });
+    bnYes = row.yes;
+    bnNo = row.no;
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(DeductKit::caption(QStringLiteral("&Сумма, уплаченная за обучение ребенка"),
-                                         meChildEduSum, this));
+    layout->addWidget(WidgetKit::spokenCaption(
+        this, QStringLiteral("&Сумма, уплаченная за обучение ребенка"), meChildEduSum));
     layout->addWidget(meChildEduSum);
-    auto* row = new QHBoxLayout;
-    row->addStretch();
-    row->addWidget(bnYes);
-    row->addWidget(bnNo);
-    layout->addLayout(row);
-    connect(bnYes, &QPushButton::clicked, this, &QDialog::accept);
-    connect(bnNo, &QPushButton::clicked, this, &QDialog::reject);
+    layout->addLayout(row.layout);
     meChildEduSum->setFocus();
     WidgetKit::wholeTitle(this);
 }

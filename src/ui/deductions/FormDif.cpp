@@ -1,6 +1,7 @@
 #include "FormDif.h"
 
 #include "ui/widgets/WidgetKit.h"
+#include "ui/widgets/YesNoRow.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -32,20 +33,14 @@ TfmDifBase::TfmDifBase(QWidget* parent, const QString& heading, const QStringLis
         box->setObjectName(QStringLiteral("cbMonth%1").arg(m + 1));
         box->addItems(items);
         months[std::size_t(m)] = box;
-        grid->addWidget(DeductKit::caption(MonthNames().at(m), box, this), m, 0);
+        grid->addWidget(WidgetKit::spokenCaption(this, MonthNames().at(m), box), m, 0);
         grid->addWidget(box, m, 1);
     }
     layout->addLayout(grid);
-    auto* row = new QHBoxLayout;
-    row->addStretch();
-    bnYes = DeductKit::button(this, "bnYes", QStringLiteral("&Да"));
-    bnNo = DeductKit::button(this, "bnNo", QStringLiteral("&Нет"));
-    bnYes->setDefault(true);
-    row->addWidget(bnYes);
-    row->addWidget(bnNo);
-    layout->addLayout(row);
-    connect(bnYes, &QPushButton::clicked, this, &QDialog::accept);
-    connect(bnNo, &QPushButton::clicked, this, &QDialog::reject);
+    const TYesNoRow row(this, TYesNoRow::Enter::Yes, [this] { accept(); });
+    bnYes = row.yes;
+    bnNo = row.no;
+    layout->addLayout(row.layout);
     WidgetKit::wholeTitle(this);
 }
 

@@ -26,15 +26,15 @@ TfmInputSoursePens::TfmInputSoursePens(QWidget* parent, CheckAsker& asker)
     setObjectName(QStringLiteral("TfmInputSoursePens"));
     setWindowTitle(QStringLiteral("Данные договора"));
     setModal(true);
-    meSourseName = DeductKit::edit(this, "meSourseName", edtNone, 1000);
-    meINN = DeductKit::edit(this, "meINN", edtDigital, 10);
-    meKPP = DeductKit::edit(this, "meKPP", edtDigital, 9);
-    meNomDog = DeductKit::edit(this, "meNomDog", edtNone, 20);
+    meSourseName = WidgetKit::edit(this, "meSourseName", edtNone, 1000);
+    meINN = WidgetKit::edit(this, "meINN", edtDigital, 10);
+    meKPP = WidgetKit::edit(this, "meKPP", edtDigital, 9);
+    meNomDog = WidgetKit::edit(this, "meNomDog", edtNone, 20);
     dtpDatDog = new TDateEdit(this);
     dtpDatDog->setObjectName(QStringLiteral("dtpDatDog"));
-    meVZSum = DeductKit::money(this, "meVZSum");
-    meVichSum = DeductKit::money(this, "meVichSum");
-    meNA = DeductKit::money(this, "meNA");
+    meVZSum = WidgetKit::money(this, "meVZSum");
+    meVichSum = WidgetKit::money(this, "meVichSum");
+    meNA = WidgetKit::money(this, "meNA");
     meNA->setToolTip(QStringLiteral("Вычет у работодателя (код 319 в справке 2-НДФЛ)"));
     for (TMaskedEdit* e : {meINN, meKPP})
         e->setFixedWidth(110);
@@ -42,7 +42,7 @@ TfmInputSoursePens::TfmInputSoursePens(QWidget* parent, CheckAsker& asker)
     auto* grid = new QGridLayout;
     int row = 0;
     auto add = [&](const QString& caption, QWidget* field) {
-        grid->addWidget(DeductKit::caption(caption, field, this), row, 0);
+        grid->addWidget(WidgetKit::spokenCaption(this, caption, field), row, 0);
         grid->addWidget(field, row, 1);
         ++row;
     };

@@ -8,18 +8,19 @@
 #include <QGroupBox>
 #include <QVBoxLayout>
 
-TfrCB::TfrCB(TPageHost& host, QWidget* parent) : TThinkingFrame(host, parent) {
+TfrCB::TfrCB(TPageHost& host, QWidget* parent) : TUncheckedFrame(host, parent) {
     auto* gb = new QGroupBox(SectionCaption(FieldArea::Securities), this);
-    meCB = DeductKit::money(gb, "meCB");
-    meFinInstr = DeductKit::money(gb, "meFinInstr");
+    meCB = WidgetKit::money(gb, "meCB");
+    meFinInstr = WidgetKit::money(gb, "meFinInstr");
     auto* g = new QGridLayout(gb);
-    g->addWidget(
-        DeductKit::caption(QStringLiteral("Убыток по операциям с &ценными бумагами"), meCB, gb), 0,
-        0);
+    g->addWidget(WidgetKit::spokenCaption(
+                     gb, QStringLiteral("Убыток по операциям с &ценными бумагами"), meCB),
+                 0, 0);
     g->addWidget(meCB, 0, 1);
-    g->addWidget(DeductKit::caption(QStringLiteral("Убыток по операциям с &финансовыми "
-                                                   "инструментами срочных сделок"),
-                                    meFinInstr, gb),
+    g->addWidget(WidgetKit::spokenCaption(gb,
+                                          QStringLiteral("Убыток по операциям с &финансовыми "
+                                                         "инструментами срочных сделок"),
+                                          meFinInstr),
                  1, 0);
     g->addWidget(meFinInstr, 1, 1);
     auto* layout = new QVBoxLayout(this);

@@ -5,14 +5,12 @@
 class TMaskedEdit;
 
 // Losses of earlier years on securities and on derivatives.
-class TfrCB : public TThinkingFrame {
+class TfrCB : public TUncheckedFrame {
     Q_OBJECT
 public:
     TfrCB(TPageHost& host, QWidget* parent);
 
     void StoreToModel() override;
-    int CheckPage() override { return 0; }
-    void FocusField(int) override {}
 
     TMaskedEdit* meCB;
     TMaskedEdit* meFinInstr;

@@ -57,7 +57,7 @@ int yearOf(double dateTime) {
 
 // A share part: 1 when empty or "0".
 int sharePart(const TMaskedEdit* e) {
-    const int v = DeductKit::intOf(e);
+    const int v = WidgetKit::intOf(e);
     return v == 0 ? 1 : v;
 }
 
@@ -124,20 +124,20 @@ QWidget* TfrConstructionDeduct::buildObjectPane() {
     cbPrizNal = combo(
         pane, "cbPrizNal",
         {QStringLiteral("Собственник объекта"), QStringLiteral("Супруг(а) собственника объекта")});
-    mePostIndex = DeductKit::edit(pane, "mePostIndex", edtDigital, 6);
+    mePostIndex = WidgetKit::edit(pane, "mePostIndex", edtDigital, 6);
     mePostIndex->setFixedWidth(80);
     pnlRegion = WidgetKit::valuePanel(pane, "pnlRegion", QStringLiteral("Код субъекта РФ"));
     pnlRegion->setText(QStringLiteral("0"));
     pnlRegion->setMinimumWidth(40);
     bnRegion = WidgetKit::pickerButton(pane, "bnRegion", QString());
     bnRegion->setAccessibleName(QStringLiteral("Выбрать код субъекта РФ"));
-    meDistrict = DeductKit::edit(pane, "meDistrict", edtNone, 40);
-    meCity = DeductKit::edit(pane, "meCity", edtNone, 40);
-    meArea = DeductKit::edit(pane, "meArea", edtNone, 40);
-    meStreet = DeductKit::edit(pane, "meStreet", edtNone, 40);
-    meHouse = DeductKit::edit(pane, "meHouse", edtNone, 7);
-    meBuilding = DeductKit::edit(pane, "meBuilding", edtNone, 7);
-    meFlat = DeductKit::edit(pane, "meFlat", edtNone, 7);
+    meDistrict = WidgetKit::edit(pane, "meDistrict", edtNone, 40);
+    meCity = WidgetKit::edit(pane, "meCity", edtNone, 40);
+    meArea = WidgetKit::edit(pane, "meArea", edtNone, 40);
+    meStreet = WidgetKit::edit(pane, "meStreet", edtNone, 40);
+    meHouse = WidgetKit::edit(pane, "meHouse", edtNone, 7);
+    meBuilding = WidgetKit::edit(pane, "meBuilding", edtNone, 7);
+    meFlat = WidgetKit::edit(pane, "meFlat", edtNone, 7);
     for (TMaskedEdit* e : {meHouse, meBuilding, meFlat})
         e->setFixedWidth(70);
     dtpRegRightDate = date(pane, "dtpRegRightDate", kPurchaseHint);
@@ -147,26 +147,26 @@ QWidget* TfrConstructionDeduct::buildObjectPane() {
     dtpAppDate = date(pane, "dtpAppDate", QString());
     meBeginningUsePrivilegeDate = new TYearSpin(pane);
     meBeginningUsePrivilegeDate->setObjectName(QStringLiteral("meBeginningUsePrivilegeDate"));
-    meDol1 = DeductKit::edit(pane, "meDol1", edtDigital, 6);
-    meDol2 = DeductKit::edit(pane, "meDol2", edtDigital, 6);
+    meDol1 = WidgetKit::edit(pane, "meDol1", edtDigital, 6);
+    meDol2 = WidgetKit::edit(pane, "meDol2", edtDigital, 6);
     meDol1->loadText(QStringLiteral("1"));
     meDol2->loadText(QStringLiteral("1"));
     meDol2->setAccessibleName(QStringLiteral("Доля, знаменатель"));
     for (TMaskedEdit* e : {meDol1, meDol2})
         e->setFixedWidth(70);
-    mePart = DeductKit::edit(pane, "mePart", edtCurrency, 1, 4);
+    mePart = WidgetKit::edit(pane, "mePart", edtCurrency, 1, 4);
     mePart->hide();
     connect(mePart, &TMaskedEdit::changed, this, [this] {
         if (mePart->money() > Money::fromRoubles(1))
             mePart->setText(QStringLiteral("1"));
     });
-    bnNext = DeductKit::button(pane, "bnNext", QStringLiteral("Перейти к вводу &сумм"));
+    bnNext = WidgetKit::button(pane, "bnNext", QStringLiteral("Перейти к вводу &сумм"));
 
     auto* g = new QGridLayout(pane);
     int row = 0;
     auto add = [&](const QString& caption, QWidget* field, QLayout* rest = nullptr) {
         // The longest captions wrap, so the fields stay in a narrow window.
-        QLabel* label = DeductKit::caption(caption, field, pane);
+        QLabel* label = WidgetKit::spokenCaption(pane, caption, field);
         label->setWordWrap(true);
         g->addWidget(label, row, 0);
         if (rest)
@@ -195,9 +195,9 @@ QWidget* TfrConstructionDeduct::buildObjectPane() {
     add(QStringLiteral("&Город"), meCity);
     add(QStringLiteral("Населенный п&ункт"), meArea);
     add(QStringLiteral("&Улица"), meStreet);
-    auto* houseCaption = DeductKit::caption(QStringLiteral("&Дом"), meHouse, pane);
-    auto* buildingCaption = DeductKit::caption(QStringLiteral("&Корпус"), meBuilding, pane);
-    auto* flatCaption = DeductKit::caption(QStringLiteral("Кв&артира"), meFlat, pane);
+    auto* houseCaption = WidgetKit::spokenCaption(pane, QStringLiteral("&Дом"), meHouse);
+    auto* buildingCaption = WidgetKit::spokenCaption(pane, QStringLiteral("&Корпус"), meBuilding);
+    auto* flatCaption = WidgetKit::spokenCaption(pane, QStringLiteral("Кв&артира"), meFlat);
     g->addWidget(houseCaption, row, 0);
     g->addLayout(line({meHouse, buildingCaption, meBuilding, flatCaption, meFlat}), row++, 1);
     add(QStringLiteral("Дата &регистрации права собственности на жилой дом, квартиру, комнату"),
@@ -226,20 +226,20 @@ QWidget* TfrConstructionDeduct::buildObjectPane() {
     auto* way2 = new QButtonGroup(this);
     way2->addButton(rbInvest);
     way2->addButton(rbBay);
+    // A choice is a change of the document, then its rule runs.
+    auto changedThen = [this](void (TfrConstructionDeduct::*rule)()) {
+        return [this, rule] {
+            contentChanged();
+            (this->*rule)();
+        };
+    };
     for (QRadioButton* r : {rbInvest, rbBay})
-        connect(r, &QRadioButton::clicked, this, [this] {
-            contentChanged();
-            applyAcquisition();
-        });
-    connect(chbPensioner, &QCheckBox::clicked, this, [this] {
-        contentChanged();
-        applyPensioner();
-    });
+        connect(r, &QRadioButton::clicked, this,
+                changedThen(&TfrConstructionDeduct::applyAcquisition));
+    connect(chbPensioner, &QCheckBox::clicked, this,
+            changedThen(&TfrConstructionDeduct::applyPensioner));
     for (QComboBox* c : {cbObjectNaim, cbVidSob, cbPrizNal})
-        connect(c, &QComboBox::activated, this, [this] {
-            contentChanged();
-            applyRules();
-        });
+        connect(c, &QComboBox::activated, this, changedThen(&TfrConstructionDeduct::applyRules));
     connect(meBeginningUsePrivilegeDate, &QSpinBox::valueChanged, this, [this] {
         if (!loading_)
             contentChanged();
@@ -263,7 +263,7 @@ QWidget* TfrConstructionDeduct::buildAmountsPane() {
                                      QStringLiteral("Вычет у налогового агента в отчетном году ")};
         auto* g = new QGridLayout(box);
         for (int i = 0; i < 5; ++i) {
-            TMaskedEdit* e = DeductKit::money(box, names[i], 8);
+            TMaskedEdit* e = WidgetKit::money(box, names[i], 8);
             if (i >= 3)
                 e->setToolTip(agentHint);
             *out[std::size_t(i)] = e;
@@ -272,7 +272,7 @@ QWidget* TfrConstructionDeduct::buildAmountsPane() {
             const int at = int(text.indexOf(QChar(keys[i])));
             if (at >= 0)
                 text.insert(at, QLatin1Char('&'));
-            g->addWidget(DeductKit::caption(text, e, box), i, 0);
+            g->addWidget(WidgetKit::spokenCaption(box, text, e), i, 0);
             // The two groups share these captions.
             if (i > 0)
                 WidgetKit::nameInGroup(e, captions[i], box->title());
@@ -289,7 +289,7 @@ QWidget* TfrConstructionDeduct::buildAmountsPane() {
     group(gbCredit, creditNames, QStringLiteral("Проценты по кредитам за все годы"),
           {&meobschip, &meTransferringCreditSum, &mePostYearsIp, &mePostYearsIpNA, &meVychIpNA},
           u"Пекат");
-    bnPrev = DeductKit::button(pane, "bnPrev", QStringLiteral("Вернуться к сведениям об &объекте"));
+    bnPrev = WidgetKit::button(pane, "bnPrev", QStringLiteral("Вернуться к сведениям об &объекте"));
     auto* layout = new QVBoxLayout(pane);
     layout->addWidget(gbCost);
     layout->addWidget(gbCredit);

@@ -34,11 +34,6 @@ QString sumText(Money m) {
     return m.toString(TMaskedEdit::decimalSeparator());
 }
 
-int selectedRow(const QTreeWidget* l) {
-    QTreeWidgetItem* item = l->currentItem();
-    return item && item->isSelected() ? l->indexOfTopLevelItem(item) : -1;
-}
-
 } // namespace
 
 TfrFramePensDeduct::TfrFramePensDeduct(TPageHost& host, QWidget* parent)
@@ -60,12 +55,12 @@ void TfrFramePensDeduct::buildLayout() {
     chbGrantingSocDeduct->setObjectName(QStringLiteral("chbGrantingSocDeduct"));
 
     auto* gbSums = WidgetKit::group(QStringLiteral("Суммы, затраченные на"), gb);
-    meCharitySum = DeductKit::money(gbSums, "meCharitySum");
-    meSelfEducationSum = DeductKit::money(gbSums, "meSelfEducationSum");
-    meMedicalSum = DeductKit::money(gbSums, "meMedicalSum");
-    meExpensiveMedicalSum = DeductKit::money(gbSums, "meExpensiveMedicalSum");
-    meStrahovka = DeductKit::money(gbSums, "meStrahovka");
-    meStrahovka2 = DeductKit::money(gbSums, "meStrahovka2");
+    meCharitySum = WidgetKit::money(gbSums, "meCharitySum");
+    meSelfEducationSum = WidgetKit::money(gbSums, "meSelfEducationSum");
+    meMedicalSum = WidgetKit::money(gbSums, "meMedicalSum");
+    meExpensiveMedicalSum = WidgetKit::money(gbSums, "meExpensiveMedicalSum");
+    meStrahovka = WidgetKit::money(gbSums, "meStrahovka");
+    meStrahovka2 = WidgetKit::money(gbSums, "meStrahovka2");
     const QString captions[6] = {QStringLiteral("&благотворительность"),
                                  QStringLiteral("&свое обучение"),
                                  QStringLiteral("&лечение"),
@@ -76,7 +71,7 @@ void TfrFramePensDeduct::buildLayout() {
     const auto fields = amounts();
     for (int i = 0; i < 6; ++i) {
         amountLabels_[std::size_t(i)] =
-            DeductKit::caption(captions[i], fields[std::size_t(i)], gbSums);
+            WidgetKit::spokenCaption(gbSums, captions[i], fields[std::size_t(i)]);
         sums->addWidget(amountLabels_[std::size_t(i)], i, 0);
         sums->addWidget(fields[std::size_t(i)], i, 1);
     }
@@ -84,14 +79,14 @@ void TfrFramePensDeduct::buildLayout() {
     auto* gbChildren = WidgetKit::group(QStringLiteral("Суммы, уплаченные за обучение детей"), gb);
     lvSumList = list(gbChildren, "lvSumList", QStringLiteral("Суммы"),
                      QStringLiteral("Список сумм, уплаченных за всех детей"));
-    fbAddSum = DeductKit::listButton(gbChildren, "fbAddSum", QStringLiteral("&Добавить сумму"),
+    fbAddSum = WidgetKit::listButton(gbChildren, "fbAddSum", QStringLiteral("&Добавить сумму"),
                                      QStringLiteral("Добавить очередную сумму, уплаченную за "
                                                     "обучение детей"));
     fbDeleteSum =
-        DeductKit::listButton(gbChildren, "fbDeleteSum", QStringLiteral("&Удалить сумму"),
+        WidgetKit::listButton(gbChildren, "fbDeleteSum", QStringLiteral("&Удалить сумму"),
                               QStringLiteral("Удалить сумму, уплаченную за обучение детей"));
     fbEditSum =
-        DeductKit::listButton(gbChildren, "fbEditSum", QStringLiteral("&Изменить сумму"),
+        WidgetKit::listButton(gbChildren, "fbEditSum", QStringLiteral("&Изменить сумму"),
                               QStringLiteral("Редактировать сумму, уплаченную за обучение детей"));
     // Two rows, so that the page fits the smallest window beside the sums.
     auto* childButtons = new QGridLayout;
@@ -107,11 +102,11 @@ void TfrFramePensDeduct::buildLayout() {
         QStringLiteral("Договоры добровольного пенс. страхования и негосударственного пенс. "
                        "обеспечения");
     lvPensInfo = list(gb, "lvPensInfo", pensCaption, pensCaption);
-    fbAddPens = DeductKit::listButton(gb, "fbAddPens", QStringLiteral("Доб&авить договор"),
+    fbAddPens = WidgetKit::listButton(gb, "fbAddPens", QStringLiteral("Доб&авить договор"),
                                       QStringLiteral("Добавить источник выплат"));
-    fbDeletePens = DeductKit::listButton(gb, "fbDeletePens", QStringLiteral("Удалить до&говор"),
+    fbDeletePens = WidgetKit::listButton(gb, "fbDeletePens", QStringLiteral("Удалить до&говор"),
                                          QStringLiteral("Удалить источник выплат"));
-    fbEditPens = DeductKit::listButton(gb, "fbEditPens", QStringLiteral("Изм&енить договор"),
+    fbEditPens = WidgetKit::listButton(gb, "fbEditPens", QStringLiteral("Изм&енить договор"),
                                        QStringLiteral("Редактировать источник выплат"));
     auto* pensButtons = new QHBoxLayout;
     for (QToolButton* b : {fbAddPens, fbDeletePens, fbEditPens})
@@ -236,13 +231,10 @@ void TfrFramePensDeduct::editSum() {
 }
 
 void TfrFramePensDeduct::deleteSum() {
-    const int index = selectedRow(lvSumList);
-    if (index < 0)
-        return;
-    declaration().socialDeduction.DeleteChildEducation(index);
-    delete lvSumList->takeTopLevelItem(index);
-    contentChanged();
-    showRow(lvSumList, index > 0 ? index - 1 : 0);
+    const int index = deleteSelectedRow(
+        lvSumList, [this](int i) { declaration().socialDeduction.DeleteChildEducation(i); });
+    if (index >= 0)
+        showRow(lvSumList, index > 0 ? index - 1 : 0);
 }
 
 bool TfrFramePensDeduct::runPensDialog(int index) {
@@ -277,13 +269,10 @@ void TfrFramePensDeduct::editPens() {
 }
 
 void TfrFramePensDeduct::deletePens() {
-    const int index = selectedRow(lvPensInfo);
-    if (index < 0)
-        return;
-    declaration().socialDeduction.RemovePensionContract(index);
-    delete lvPensInfo->takeTopLevelItem(index);
-    contentChanged();
-    showRow(lvPensInfo, index < lvPensInfo->topLevelItemCount() ? index : index - 1);
+    const int index = deleteSelectedRow(
+        lvPensInfo, [this](int i) { declaration().socialDeduction.RemovePensionContract(i); });
+    if (index >= 0)
+        showRow(lvPensInfo, index < lvPensInfo->topLevelItemCount() ? index : index - 1);
 }
 
 void TfrFramePensDeduct::StoreToModel() {

@@ -58,7 +58,7 @@ std::array<RowModel, 3> rowModels(mTStandartDeduct& s) {
 } // namespace
 
 TfrFrameStandartDeduct::TfrFrameStandartDeduct(TPageHost& host, QWidget* parent)
-    : TThinkingFrame(host, parent) {
+    : TUncheckedFrame(host, parent) {
     buildLayout();
     TPageBuilding building(host);
     loadFromModel();
@@ -137,7 +137,7 @@ void TfrFrameStandartDeduct::buildChildRow(ChildRow& row, int index, QWidget* pa
     const int line = index == 0 ? 0 : 1 + 2 * index;
     row.constBox = new QCheckBox(QString::fromUtf16(t.caption), parent);
     row.constBox->setObjectName(QStringLiteral("chbConstChildrens") + QLatin1String(t.suffix));
-    row.count = DeductKit::edit(parent, "", edtDigital, t.digits);
+    row.count = WidgetKit::edit(parent, "", edtDigital, t.digits);
     row.count->setObjectName(QStringLiteral("meChildrens") + QLatin1String(t.suffix));
     row.count->setFixedWidth(40);
     // The check box says the caption; the count and its arrows are named apart.
@@ -159,7 +159,7 @@ void TfrFrameStandartDeduct::buildChildRow(ChildRow& row, int index, QWidget* pa
     head->addStretch();
     grid->addLayout(head, line, 0, 1, 12);
     for (int m = 0; m < 12; ++m) {
-        TMaskedEdit* e = DeductKit::edit(parent, "", edtDigital, 2);
+        TMaskedEdit* e = WidgetKit::edit(parent, "", edtDigital, 2);
         e->setObjectName(QStringLiteral("me") + QLatin1String(kMonthKeys[m]) +
                          QLatin1String(t.suffix));
         e->setToolTip(QString::fromUtf16(t.hint));
@@ -174,7 +174,7 @@ void TfrFrameStandartDeduct::buildChildRow(ChildRow& row, int index, QWidget* pa
     connect(row.constBox, &QCheckBox::toggled, this, [this, &row] { constToggled(row); });
     connect(row.count, &TMaskedEdit::changed, this, [this, &row] { countEdited(row); });
     connect(row.spin, &QSpinBox::valueChanged, this, [this, &row](int v) {
-        if (!loading_ && row.constBox->isChecked() && DeductKit::intOf(row.count) != v)
+        if (!loading_ && row.constBox->isChecked() && WidgetKit::intOf(row.count) != v)
             row.count->setText(QString::number(v));
     });
 }
@@ -192,10 +192,10 @@ QWidget* TfrFrameStandartDeduct::buildMonthly() {
         const std::size_t i = std::size_t(m);
         cbMonths[i] = new QCheckBox(QString::fromUtf16(kShortMonths[m]), gbMonthly);
         cbMonths[i]->setObjectName(QStringLiteral("cb") + QLatin1String(kMonthKeys[m]));
-        meIncome[i] = DeductKit::money(gbMonthly, "");
+        meIncome[i] = WidgetKit::money(gbMonthly, "");
         meIncome[i]->setObjectName(QStringLiteral("me%1").arg(m + 1));
         meIncome[i]->setAccessibleName(QStringLiteral("Доходы: ") + MonthNames().at(m));
-        meExpense[i] = DeductKit::money(gbMonthly, "");
+        meExpense[i] = WidgetKit::money(gbMonthly, "");
         meExpense[i]->setObjectName(QStringLiteral("meR%1").arg(m + 1));
         meExpense[i]->setAccessibleName(QStringLiteral("Расходы: ") + MonthNames().at(m));
         const int row = 1 + m % 6;
@@ -287,7 +287,7 @@ void TfrFrameStandartDeduct::constToggled(ChildRow& row) {
         return;
     if (row.constBox->isChecked()) {
         row.spin->setValue(
-            qBound(row.spin->minimum(), DeductKit::intOf(row.count), row.spin->maximum()));
+            qBound(row.spin->minimum(), WidgetKit::intOf(row.count), row.spin->maximum()));
         const QString text = row.count->text();
         for (TMaskedEdit* e : row.months)
             e->setText(text);
@@ -301,7 +301,7 @@ void TfrFrameStandartDeduct::countEdited(ChildRow& row) {
     const QString text = row.count->text();
     for (TMaskedEdit* e : row.months)
         e->setText(text);
-    const int v = DeductKit::intOf(row.count);
+    const int v = WidgetKit::intOf(row.count);
     if (v >= row.spin->minimum() && v <= row.spin->maximum())
         row.spin->setValue(v);
 }
@@ -326,7 +326,7 @@ bool TfrFrameStandartDeduct::eventFilter(QObject* watched, QEvent* event) {
             }
         }
     }
-    return TThinkingFrame::eventFilter(watched, event);
+    return TUncheckedFrame::eventFilter(watched, event);
 }
 
 void TfrFrameStandartDeduct::askCombination() {
@@ -380,11 +380,11 @@ void TfrFrameStandartDeduct::StoreToModel() {
         const RowModel& m = models[r];
         if (row.constBox->isChecked()) {
             m.flag = 1;
-            m.count = DeductKit::intOf(row.count);
+            m.count = WidgetKit::intOf(row.count);
             continue;
         }
         for (std::size_t i = 0; i < 12; ++i)
-            m.months[i] = DeductKit::intOf(row.months[i]);
+            m.months[i] = WidgetKit::intOf(row.months[i]);
         if (!row.months[0]->text().trimmed().isEmpty())
             m.count = m.months[0];
         m.flag = 0;

@@ -15,14 +15,12 @@ class TfmDifBase;
 
 // Standard deductions: the personal code, the children by month and the monthly
 // income and expenses of an entrepreneur.
-class TfrFrameStandartDeduct : public TThinkingFrame {
+class TfrFrameStandartDeduct : public TUncheckedFrame {
     Q_OBJECT
 public:
     TfrFrameStandartDeduct(TPageHost& host, QWidget* parent);
 
     void StoreToModel() override;
-    int CheckPage() override { return 0; }
-    void FocusField(int) override {}
 
     // One children row: a constant count with its spin, or a number per month.
     struct ChildRow {

@@ -20,7 +20,7 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
-using namespace IncomeUi;
+using namespace WidgetKit;
 
 TfrThirteenPercent::TfrThirteenPercent(TPageHost& host, QWidget* parent)
     : TfrThirteenPercent(host, parent, false) {}
@@ -44,49 +44,48 @@ TfrThirteenPercent::TfrThirteenPercent(TPageHost& host, QWidget* parent, bool hi
 
 void TfrThirteenPercent::build() {
     std::tie(lvSourseIncomeInfo, bnAddSourse, bnDelSourse, bnEditSourse) = PayerList(this);
-    lvIncome = list("lvIncome",
+    lvIncome = list(this, "lvIncome",
                     {QStringLiteral("Месяц дохода"), QStringLiteral("Код дохода"),
                      QStringLiteral("Сумма дохода"), QStringLiteral("Код вычета"),
                      QStringLiteral("Сумма вычета")},
                     QStringLiteral("Доходы по источнику выплат"),
                     QStringLiteral("Список доходов по выбранному источнику выплат (п. 3.1 справки "
-                                   "о доходах)"),
-                    this);
+                                   "о доходах)"));
     // The amounts beside the month, where a narrow window still shows them; the
     // codes, which the row dialog names, last.
     QHeaderView* header = lvIncome->header();
     header->moveSection(header->visualIndex(2), 1);
     header->moveSection(header->visualIndex(4), 2);
-    bnAddIncome = button(QStringLiteral("Доба&вить доход"), "bnAddIncome", this);
-    bnDelIncome = button(QStringLiteral("Уд&алить доход"), "bnDelIncome", this);
-    bnEditIncome = button(QStringLiteral("Редак&тировать доход"), "bnEditIncome", this);
-    bnRepeatIncome = button(QStringLiteral("&Повторить доход"), "bnRepeatIncome", this);
+    bnAddIncome = quietButton(this, "bnAddIncome", QStringLiteral("Доба&вить доход"));
+    bnDelIncome = quietButton(this, "bnDelIncome", QStringLiteral("Уд&алить доход"));
+    bnEditIncome = quietButton(this, "bnEditIncome", QStringLiteral("Редак&тировать доход"));
+    bnRepeatIncome = quietButton(this, "bnRepeatIncome", QStringLiteral("&Повторить доход"));
 
     gbTotals = new QGroupBox(QStringLiteral("Итоговые суммы по источнику выплат"), this);
-    meItogIncome = display("meItogIncome", gbTotals);
-    meHoldSum = edit("meHoldSum", edtDigital, 12, 0, gbTotals);
-    meOblSum = edit("meOblSum", edtCurrency, 12, 2, gbTotals);
-    meTaxSum = edit("meTaxSum", edtDigital, 12, 0, gbTotals);
+    meItogIncome = display(gbTotals, "meItogIncome");
+    meHoldSum = edit(gbTotals, "meHoldSum", edtDigital, 12, 0);
+    meOblSum = edit(gbTotals, "meOblSum", edtCurrency, 12, 2);
+    meTaxSum = edit(gbTotals, "meTaxSum", edtDigital, 12, 0);
     auto* totals = new QGridLayout(gbTotals);
-    totals->addWidget(caption(QStringLiteral("Общая су&мма дохода"), meItogIncome, gbTotals), 0, 0);
+    totals->addWidget(caption(gbTotals, QStringLiteral("Общая су&мма дохода"), meItogIncome), 0, 0);
     totals->addWidget(meItogIncome, 0, 1);
-    totals->addWidget(caption(QStringLiteral("Сумма налога удержанна&я "), meHoldSum, gbTotals), 0,
+    totals->addWidget(caption(gbTotals, QStringLiteral("Сумма налога удержанна&я "), meHoldSum), 0,
                       2);
     totals->addWidget(meHoldSum, 0, 3);
-    totals->addWidget(caption(QStringLiteral("О&благаемая сумма дохода"), meOblSum, gbTotals), 1,
+    totals->addWidget(caption(gbTotals, QStringLiteral("О&благаемая сумма дохода"), meOblSum), 1,
                       0);
     totals->addWidget(meOblSum, 1, 1);
-    totals->addWidget(caption(QStringLiteral("Сумма налога &исчисленная"), meTaxSum, gbTotals), 1,
+    totals->addWidget(caption(gbTotals, QStringLiteral("Сумма налога &исчисленная"), meTaxSum), 1,
                       2);
     totals->addWidget(meTaxSum, 1, 3);
 
     gbForeigner = new QGroupBox(QStringLiteral("Авансовые платежи иностранца"), this);
     gbForeigner->setToolTip(
         QStringLiteral("Указывается иностранцами, работающими у физ.лиц на основании патента"));
-    meFixedSum = edit("meFixedSum", edtDigital, 12, 0, gbForeigner);
+    meFixedSum = edit(gbForeigner, "meFixedSum", edtDigital, 12, 0);
     auto* foreigner = new QHBoxLayout(gbForeigner);
     foreigner->addWidget(
-        caption(QStringLiteral("Сумма &фиксированных платежей"), meFixedSum, gbForeigner));
+        caption(gbForeigner, QStringLiteral("Сумма &фиксированных платежей"), meFixedSum));
     foreigner->addWidget(meFixedSum);
     foreigner->addStretch();
     gbForeigner->setVisible(highlyQualified_ || declaration().Form() == FormKind::Resident);
@@ -128,8 +127,13 @@ mTThirteenPercent* TfrThirteenPercent::payer() const {
 }
 
 int TfrThirteenPercent::selectedRow() const {
-    QTreeWidgetItem* item = lvIncome->currentItem();
-    return item && item->isSelected() ? lvIncome->indexOfTopLevelItem(item) : -1;
+    return TfrRecordListPage::selectedRow(lvIncome);
+}
+
+std::pair<mTThirteenPercent*, int> TfrThirteenPercent::selectedIncomeRow() const {
+    const int index = selectedRow();
+    mTThirteenPercent* p = payer();
+    return {index >= 0 ? p : nullptr, index};
 }
 
 void TfrThirteenPercent::payerChanged(QTreeWidgetItem* current) {
@@ -300,9 +304,8 @@ void TfrThirteenPercent::addRow() {
 // Editing and repeating a row change the document as adding does, so they tell
 // the window too: the save prompt must not forget them.
 void TfrThirteenPercent::editRow() {
-    const int index = selectedRow();
-    mTThirteenPercent* p = payer();
-    if (!p || index < 0)
+    const auto [p, index] = selectedIncomeRow();
+    if (!p)
         return;
     const std::optional<mTThirteenPercent::IncomeRow> row = runRowDialog(&p->GetRow(index));
     if (!row)
@@ -314,9 +317,8 @@ void TfrThirteenPercent::editRow() {
 }
 
 void TfrThirteenPercent::deleteRow() {
-    const int index = selectedRow();
-    mTThirteenPercent* p = payer();
-    if (!p || index < 0)
+    const auto [p, index] = selectedIncomeRow();
+    if (!p)
         return;
     contentChanged();
     p->DeleteRow(index);
@@ -326,9 +328,8 @@ void TfrThirteenPercent::deleteRow() {
 }
 
 void TfrThirteenPercent::repeatRow() {
-    const int index = selectedRow();
-    mTThirteenPercent* p = payer();
-    if (!p || index < 0)
+    const auto [p, index] = selectedIncomeRow();
+    if (!p)
         return;
     mTThirteenPercent::IncomeRow copy = p->GetRow(index);
     copy.month = qint16(qMin(12, copy.month + 1));

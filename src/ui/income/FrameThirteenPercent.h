@@ -4,6 +4,8 @@
 #include "model/StavClasses.h"
 #include "ui/widgets/RecordListPage.h"
 
+#include <utility>
+
 class QGroupBox;
 class QPushButton;
 class QTreeWidget;
@@ -60,6 +62,8 @@ private:
     void build();
     mTOwnedList<mTThirteenPercent>& payers() const;
     mTThirteenPercent* payer() const;
+    // The payer with its selected income row; no payer when either is missing.
+    std::pair<mTThirteenPercent*, int> selectedIncomeRow() const;
     // The payer dialog (-1: a new payer, added at the end); true when it stored.
     bool runPayerDialog(int index);
     void payerChanged(QTreeWidgetItem* current);

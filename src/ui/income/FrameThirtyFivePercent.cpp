@@ -5,20 +5,16 @@
 #include "ui/widgets/MaskedEdit.h"
 #include "ui/widgets/WidgetKit.h"
 
-using namespace IncomeUi;
+using namespace WidgetKit;
 
 TfrThirtyFivePercent::TfrThirtyFivePercent(TPageHost& host, QWidget* parent)
-    : TfrPayerListOf(host, parent) {
+    : TfrPayerListOf(host, parent, &mTDeclaration::thirtyFiveSources) {
     meIncomeCod = addValue("meIncomeCod", QStringLiteral("Код дохода"));
     meIncomeSum = addValue("meIncomeSum", QStringLiteral("Сумма дохода"));
     meSubtractCod = addValue("meSubtractCod", QStringLiteral("Код вычета"));
     meSubtractSum = addValue("meSubtractSum", QStringLiteral("Сумма вычета"));
     meHoldSum = addValue("meHoldSum", QStringLiteral("Сумма удержанного налога"));
     fill();
-}
-
-mTOwnedList<mTThirtyFivePercent>& TfrThirtyFivePercent::payers() const {
-    return declaration().thirtyFiveSources;
 }
 
 bool TfrThirtyFivePercent::runDialog(int index) {
@@ -32,7 +28,7 @@ void TfrThirtyFivePercent::showResult(int index) {
             e->loadText(QString());
         return;
     }
-    const mTThirtyFivePercent& p = declaration().thirtyFiveSources.Get(index);
+    const mTThirtyFivePercent& p = payers().Get(index);
     auto code = [](qint32 v) { return v == 0 ? QStringLiteral("Нет") : QString::number(v); };
     meIncomeCod->loadText(code(p.incomeCode));
     meIncomeSum->loadText(amountText(p.totalIncome));

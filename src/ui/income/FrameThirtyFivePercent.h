@@ -16,7 +16,6 @@ public:
     TMaskedEdit* meHoldSum;
 
 protected:
-    mTOwnedList<mTThirtyFivePercent>& payers() const override;
     bool runDialog(int index) override;
     void showResult(int index) override;
 };

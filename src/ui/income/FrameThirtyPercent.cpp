@@ -6,17 +6,13 @@
 #include "ui/widgets/MaskedEdit.h"
 #include "ui/widgets/WidgetKit.h"
 
-using namespace IncomeUi;
+using namespace WidgetKit;
 
 TfrThirtyPercent::TfrThirtyPercent(TPageHost& host, QWidget* parent)
-    : TfrPayerListOf(host, parent) {
+    : TfrPayerListOf(host, parent, &mTDeclaration::thirtySources) {
     meItogIncomeSum = addValue("meItogIncomeSum", QStringLiteral("Сумма дивидендов"));
     meHoldSum = addValue("meHoldSum", QStringLiteral("Удержанный налог"));
     fill();
-}
-
-mTOwnedList<mTThirtyPercent>& TfrThirtyPercent::payers() const {
-    return declaration().thirtySources;
 }
 
 bool TfrThirtyPercent::runDialog(int index) {
@@ -32,7 +28,7 @@ void TfrThirtyPercent::showResult(int index) {
         meHoldSum->loadText(QString());
         return;
     }
-    const mTThirtyPercent& p = declaration().thirtySources.Get(index);
+    const mTThirtyPercent& p = payers().Get(index);
     meItogIncomeSum->loadText(amountText(p.totalIncome));
     meHoldSum->loadText(amountText(p.taxWithheld));
 }

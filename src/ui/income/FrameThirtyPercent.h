@@ -14,7 +14,6 @@ public:
     TMaskedEdit* meHoldSum;
 
 protected:
-    mTOwnedList<mTThirtyPercent>& payers() const override;
     bool runDialog(int index) override;
     void showResult(int index) override;
 };

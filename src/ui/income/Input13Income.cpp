@@ -17,32 +17,33 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-using namespace IncomeUi;
+using namespace WidgetKit;
 
 TfmInput13Income::TfmInput13Income(QWidget* parent, CheckAsker& asker, Mode mode)
     : QDialog(parent), asker_(asker), mode_(mode), dict_(LoadIncomeDict()) {
     setWindowTitle(QStringLiteral("Сведения о доходе"));
     gbIncome = new QGroupBox(QStringLiteral("Сведения о полученном доходе"), this);
-    pnlIncomeCod = codePanel("pnlIncomeCod", QStringLiteral("Выбранный код дохода"), gbIncome);
-    bnIncomeCod = pickButton("bnIncomeCod", QStringLiteral("Код дохода"), gbIncome);
-    meIncomeSum = edit("meIncomeSum", edtCurrency, 12, 2, gbIncome);
+    pnlIncomeCod = codePanel(gbIncome, "pnlIncomeCod", QStringLiteral("Выбранный код дохода"));
+    bnIncomeCod = codePickButton(gbIncome, "bnIncomeCod", QStringLiteral("Код дохода"));
+    meIncomeSum = edit(gbIncome, "meIncomeSum", edtCurrency, 12, 2);
     pnlSubtractCod =
-        codePanel("pnlSubtractCod", QStringLiteral("Выбранный код вычета (расхода)"), gbIncome);
-    lbIncomeName = codeName("lbIncomeName", gbIncome);
-    lbSubtractName = codeName("lbSubtractName", gbIncome);
-    bnSubtractCod = pickButton("bnSubtractCod", QStringLiteral("Код вычета (расхода)"), gbIncome);
-    meSubtractSum = edit("meSubtractSum", edtCurrency, 12, 2, gbIncome);
-    mePropSale = edit("mePropSale", edtDigital, 2, 0, gbIncome);
+        codePanel(gbIncome, "pnlSubtractCod", QStringLiteral("Выбранный код вычета (расхода)"));
+    lbIncomeName = codeName(gbIncome, "lbIncomeName");
+    lbSubtractName = codeName(gbIncome, "lbSubtractName");
+    bnSubtractCod =
+        codePickButton(gbIncome, "bnSubtractCod", QStringLiteral("Код вычета (расхода)"));
+    meSubtractSum = edit(gbIncome, "meSubtractSum", edtCurrency, 12, 2);
+    mePropSale = edit(gbIncome, "mePropSale", edtDigital, 2, 0);
     mePropSale->setMaximumWidth(50);
-    lbSubtractCod = caption(QStringLiteral("Код в&ычета (расхода)"), bnSubtractCod, gbIncome);
-    lbSubtractSum = caption(QStringLiteral("Сумма выч&ета (расхода)"), meSubtractSum, gbIncome);
+    lbSubtractCod = caption(gbIncome, QStringLiteral("Код в&ычета (расхода)"), bnSubtractCod);
+    lbSubtractSum = caption(gbIncome, QStringLiteral("Сумма выч&ета (расхода)"), meSubtractSum);
 
     auto* grid = new QGridLayout(gbIncome);
-    grid->addWidget(caption(QStringLiteral("&Код дохода"), bnIncomeCod, gbIncome), 0, 0);
+    grid->addWidget(caption(gbIncome, QStringLiteral("&Код дохода"), bnIncomeCod), 0, 0);
     grid->addWidget(pnlIncomeCod, 0, 1);
     grid->addWidget(bnIncomeCod, 0, 2);
     grid->addWidget(lbIncomeName, 0, 3);
-    grid->addWidget(caption(QStringLiteral("&Сумма дохода"), meIncomeSum, gbIncome), 1, 0);
+    grid->addWidget(caption(gbIncome, QStringLiteral("&Сумма дохода"), meIncomeSum), 1, 0);
     grid->addWidget(meIncomeSum, 1, 1, 1, 2);
     grid->addWidget(lbSubtractCod, 2, 0);
     grid->addWidget(pnlSubtractCod, 2, 1);
@@ -50,7 +51,7 @@ TfmInput13Income::TfmInput13Income(QWidget* parent, CheckAsker& asker, Mode mode
     grid->addWidget(lbSubtractName, 2, 3);
     grid->addWidget(lbSubtractSum, 3, 0);
     grid->addWidget(meSubtractSum, 3, 1, 1, 2);
-    grid->addWidget(caption(QStringLiteral("&Месяц получения дохода "), mePropSale, gbIncome), 4,
+    grid->addWidget(caption(gbIncome, QStringLiteral("&Месяц получения дохода "), mePropSale), 4,
                     0);
     grid->addWidget(mePropSale, 4, 1, Qt::AlignLeft);
     grid->setColumnStretch(3, 1);
@@ -235,24 +236,14 @@ int TfmInput13Income::checkRow() {
 }
 
 void TfmInput13Income::focusPosition(int position) {
-    switch (position) {
-    case 1:
-        bnIncomeCod->setFocus();
+    if (QWidget* field = fieldAt(
+            position, {{1, bnIncomeCod}, {2, meIncomeSum}, {3, bnSubtractCod}, {4, meSubtractSum}}))
+        field->setFocus();
+    // A wrong code is mended in its picker.
+    if (position == 1)
         pickIncome();
-        break;
-    case 2:
-        meIncomeSum->setFocus();
-        break;
-    case 3:
-        bnSubtractCod->setFocus();
+    else if (position == 3)
         pickDeduction();
-        break;
-    case 4:
-        meSubtractSum->setFocus();
-        break;
-    default:
-        break;
-    }
 }
 
 void TfmInput13Income::confirm() {

@@ -13,7 +13,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-using namespace IncomeUi;
+using namespace WidgetKit;
 
 TfmInput13SourseIncome::TfmInput13SourseIncome(QWidget* parent, CheckAsker& asker, bool nonResident)
     : TfmPayerDialog(parent, asker, QStringLiteral("Доходы, облагаемые по ставке 13%"), 12) {
@@ -25,12 +25,12 @@ TfmInput13SourseIncome::TfmInput13SourseIncome(QWidget* parent, CheckAsker& aske
     QLayout* buttons = yesNoRow();
 
     auto* grid = new QGridLayout;
-    grid->addWidget(caption(QStringLiteral("Наименование ист&очника выплаты"), meSourseName, this),
+    grid->addWidget(caption(this, QStringLiteral("Наименование ист&очника выплаты"), meSourseName),
                     0, 0, 1, 3);
     grid->addWidget(meSourseName, 1, 0, 1, 3);
-    grid->addWidget(caption(QStringLiteral("&ИНН"), meINN, this), 2, 0);
-    grid->addWidget(caption(QStringLiteral("&КПП"), meKPP, this), 2, 1);
-    grid->addWidget(caption(QStringLiteral("ОК&АТО"), meOKATO, this), 2, 2);
+    grid->addWidget(caption(this, QStringLiteral("&ИНН"), meINN), 2, 0);
+    grid->addWidget(caption(this, QStringLiteral("&КПП"), meKPP), 2, 1);
+    grid->addWidget(caption(this, QStringLiteral("ОК&АТО"), meOKATO), 2, 2);
     grid->addWidget(meINN, 3, 0);
     grid->addWidget(meKPP, 3, 1);
     grid->addWidget(meOKATO, 3, 2);

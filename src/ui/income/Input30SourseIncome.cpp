@@ -15,7 +15,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-using namespace IncomeUi;
+using namespace WidgetKit;
 
 namespace {
 const QString kTitle = QStringLiteral("Доходы, облагаемые по ставке 30%");
@@ -24,11 +24,11 @@ const QString kTitle = QStringLiteral("Доходы, облагаемые по �
 TfmInput30SourseIncome::TfmInput30SourseIncome(QWidget* parent, CheckAsker& asker, int taxRate)
     : TfmPayerDialog(parent, asker, kTitle, 10, true), taxRate_(taxRate) {
     setWindowTitle(QStringLiteral("Доход"));
-    meItogIncomeSum = edit("meItogIncomeSum", edtCurrency, 12, 2, this);
-    meOblSum = edit("meOblSum", edtCurrency, 12, 2, this);
-    meTaxDiscount = display("meTaxDiscount", this);
-    meHoldSum = edit("meHoldSum", edtDigital, 12, 0, this);
-    lbTaxDiscount = caption(QStringLiteral("Налог, исчисленный:"), meTaxDiscount, this);
+    meItogIncomeSum = edit(this, "meItogIncomeSum", edtCurrency, 12, 2);
+    meOblSum = edit(this, "meOblSum", edtCurrency, 12, 2);
+    meTaxDiscount = display(this, "meTaxDiscount");
+    meHoldSum = edit(this, "meHoldSum", edtDigital, 12, 0);
+    lbTaxDiscount = caption(this, QStringLiteral("Налог, исчисленный:"), meTaxDiscount);
     // Computed and stored, never typed.
     lbTaxDiscount->setVisible(false);
     meTaxDiscount->setVisible(false);
@@ -36,7 +36,7 @@ TfmInput30SourseIncome::TfmInput30SourseIncome(QWidget* parent, CheckAsker& aske
     auto* grid = new QGridLayout;
     int row = 0;
     auto add = [&](const QString& text, QWidget* field) {
-        grid->addWidget(caption(text, field, this), row, 0);
+        grid->addWidget(caption(this, text, field), row, 0);
         grid->addWidget(field, row++, 1);
     };
     add(QStringLiteral("Наименование исто&чника выплаты"), meSourseName);
@@ -85,11 +85,11 @@ int TfmInput30SourseIncome::checkOwn() {
 }
 
 void TfmInput30SourseIncome::focusPosition(int position) {
-    QWidget* field = WidgetKit::fieldAt(position, {{SourceField::kInn, meINN},
-                                                   {SourceField::kKpp, meKPP},
-                                                   {SourceField::kOkato, meOKATO},
-                                                   {DividendField::kTaxable, meOblSum},
-                                                   {DividendField::kWithheld, meHoldSum},
-                                                   {DividendField::kDividends, meItogIncomeSum}});
+    QWidget* field = fieldAt(position, {{SourceField::kInn, meINN},
+                                        {SourceField::kKpp, meKPP},
+                                        {SourceField::kOkato, meOKATO},
+                                        {DividendField::kTaxable, meOblSum},
+                                        {DividendField::kWithheld, meHoldSum},
+                                        {DividendField::kDividends, meItogIncomeSum}});
     (field ? field : meSourseName)->setFocus();
 }

@@ -16,7 +16,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-using namespace IncomeUi;
+using namespace WidgetKit;
 
 namespace {
 const QString kTitle = QStringLiteral("Доходы, облагаемые по ставке 35%");
@@ -25,38 +25,38 @@ const QString kTitle = QStringLiteral("Доходы, облагаемые по �
 TfmInput35SourseIncome::TfmInput35SourseIncome(QWidget* parent, CheckAsker& asker)
     : TfmPayerDialog(parent, asker, kTitle, 12), dict_(LoadIncomeDict()) {
     setWindowTitle(QStringLiteral("Доход"));
-    pnlIncomeCod = codePanel("pnlIncomeCod", QStringLiteral("Выбранный код дохода"), this);
-    bnIncomeCod = pickButton("bnIncomeCod", QStringLiteral("Код дохода"), this);
-    meItogIncomeSum = edit("meItogIncomeSum", edtCurrency, 12, 2, this);
-    pnlSubtractCod = codePanel("pnlSubtractCod", QStringLiteral("Выбранный код вычета"), this);
-    bnSubtractCod = pickButton("bnSubtractCod", QStringLiteral("Код вычета"), this);
-    meSubtractSum = edit("meSubtractSum", edtCurrency, 12, 2, this);
-    meHoldSum = edit("meHoldSum", edtDigital, 12, 0, this);
-    lbSubtractCod = caption(QStringLiteral("Код в&ычета"), bnSubtractCod, this);
-    lbSubtractSum = caption(QStringLiteral("Сумма выч&ета"), meSubtractSum, this);
+    pnlIncomeCod = codePanel(this, "pnlIncomeCod", QStringLiteral("Выбранный код дохода"));
+    bnIncomeCod = codePickButton(this, "bnIncomeCod", QStringLiteral("Код дохода"));
+    meItogIncomeSum = edit(this, "meItogIncomeSum", edtCurrency, 12, 2);
+    pnlSubtractCod = codePanel(this, "pnlSubtractCod", QStringLiteral("Выбранный код вычета"));
+    bnSubtractCod = codePickButton(this, "bnSubtractCod", QStringLiteral("Код вычета"));
+    meSubtractSum = edit(this, "meSubtractSum", edtCurrency, 12, 2);
+    meHoldSum = edit(this, "meHoldSum", edtDigital, 12, 0);
+    lbSubtractCod = caption(this, QStringLiteral("Код в&ычета"), bnSubtractCod);
+    lbSubtractSum = caption(this, QStringLiteral("Сумма выч&ета"), meSubtractSum);
 
     auto* grid = new QGridLayout;
     int row = 0;
-    grid->addWidget(caption(QStringLiteral("Наименование исто&чника выплаты"), meSourseName, this),
+    grid->addWidget(caption(this, QStringLiteral("Наименование исто&чника выплаты"), meSourseName),
                     row, 0);
     grid->addWidget(meSourseName, row++, 1, 1, 2);
-    grid->addWidget(caption(QStringLiteral("&ИНН"), meINN, this), row, 0);
+    grid->addWidget(caption(this, QStringLiteral("&ИНН"), meINN), row, 0);
     grid->addWidget(meINN, row++, 1, 1, 2);
-    grid->addWidget(caption(QStringLiteral("&КПП"), meKPP, this), row, 0);
+    grid->addWidget(caption(this, QStringLiteral("&КПП"), meKPP), row, 0);
     grid->addWidget(meKPP, row++, 1, 1, 2);
-    grid->addWidget(caption(QStringLiteral("OK&ATO"), meOKATO, this), row, 0);
+    grid->addWidget(caption(this, QStringLiteral("OK&ATO"), meOKATO), row, 0);
     grid->addWidget(meOKATO, row++, 1, 1, 2);
-    grid->addWidget(caption(QStringLiteral("Код до&хода"), bnIncomeCod, this), row, 0);
+    grid->addWidget(caption(this, QStringLiteral("Код до&хода"), bnIncomeCod), row, 0);
     grid->addWidget(pnlIncomeCod, row, 1);
     grid->addWidget(bnIncomeCod, row++, 2);
-    grid->addWidget(caption(QStringLiteral("&Сумма дохода"), meItogIncomeSum, this), row, 0);
+    grid->addWidget(caption(this, QStringLiteral("&Сумма дохода"), meItogIncomeSum), row, 0);
     grid->addWidget(meItogIncomeSum, row++, 1, 1, 2);
     grid->addWidget(lbSubtractCod, row, 0);
     grid->addWidget(pnlSubtractCod, row, 1);
     grid->addWidget(bnSubtractCod, row++, 2);
     grid->addWidget(lbSubtractSum, row, 0);
     grid->addWidget(meSubtractSum, row++, 1, 1, 2);
-    grid->addWidget(caption(QStringLiteral("Сумма &удержанного налога"), meHoldSum, this), row, 0);
+    grid->addWidget(caption(this, QStringLiteral("Сумма &удержанного налога"), meHoldSum), row, 0);
     grid->addWidget(meHoldSum, row++, 1, 1, 2);
     QLayout* buttons = yesNoRow();
     auto* layout = new QVBoxLayout(this);
@@ -201,13 +201,13 @@ void TfmInput35SourseIncome::focusPosition(int position) {
     } else if (position == 9) {
         bnIncomeCod->setFocus();
         pickIncome();
-    } else if (QWidget* field = WidgetKit::fieldAt(position, {{1, meSourseName},
-                                                              {2, meINN},
-                                                              {3, meKPP},
-                                                              {4, meOKATO},
-                                                              {5, meItogIncomeSum},
-                                                              {7, meSubtractSum},
-                                                              {8, meHoldSum}})) {
+    } else if (QWidget* field = fieldAt(position, {{1, meSourseName},
+                                                   {2, meINN},
+                                                   {3, meKPP},
+                                                   {4, meOKATO},
+                                                   {5, meItogIncomeSum},
+                                                   {7, meSubtractSum},
+                                                   {8, meHoldSum}})) {
         field->setFocus();
     }
 }

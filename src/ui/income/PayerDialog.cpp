@@ -9,14 +9,14 @@
 #include <QKeyEvent>
 #include <QPushButton>
 
-using namespace IncomeUi;
+using namespace WidgetKit;
 
 TfmPayerDialog::TfmPayerDialog(QWidget* parent, CheckAsker& asker, const QString& title,
                                int innDigits, bool organisationOnYes)
-    : QDialog(parent), meSourseName(edit("meSourseName", edtNone, 1000, 0, this)),
-      meINN(edit("meINN", edtDigital, innDigits, 0, this)),
-      meKPP(edit("meKPP", edtDigital, 9, 0, this)),
-      meOKATO(edit("meOKATO", edtDigital, 11, 0, this)), asker_(asker), title_(title),
+    : QDialog(parent), meSourseName(edit(this, "meSourseName", edtNone, 1000, 0)),
+      meINN(edit(this, "meINN", edtDigital, innDigits, 0)),
+      meKPP(edit(this, "meKPP", edtDigital, 9, 0)),
+      meOKATO(edit(this, "meOKATO", edtDigital, 11, 0)), asker_(asker), title_(title),
       organisationOnYes_(organisationOnYes) {}
 
 QString TfmPayerDialog::sourceName() const {

@@ -11,15 +11,14 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
-using namespace IncomeUi;
+using namespace WidgetKit;
 
 PayerListWidgets PayerList(QWidget* page) {
-    return {list("lvSourseIncomeInfo", {QStringLiteral("Источники выплат")},
-                 QStringLiteral("Источники выплат"), QStringLiteral("Список источников выплат"),
-                 page),
-            button(QStringLiteral("&Добавить источник выплат"), "bnAddSourse", page),
-            button(QStringLiteral("&Удалить источник выплат"), "bnDelSourse", page),
-            button(QStringLiteral("&Редактировать источник выплат"), "bnEditSourse", page)};
+    return {list(page, "lvSourseIncomeInfo", {QStringLiteral("Источники выплат")},
+                 QStringLiteral("Источники выплат"), QStringLiteral("Список источников выплат")),
+            quietButton(page, "bnAddSourse", QStringLiteral("&Добавить источник выплат")),
+            quietButton(page, "bnDelSourse", QStringLiteral("&Удалить источник выплат")),
+            quietButton(page, "bnEditSourse", QStringLiteral("&Редактировать источник выплат"))};
 }
 
 TfrPayerList::TfrPayerList(TPageHost& host, QWidget* parent) : TfrRecordListPage(host, parent) {
@@ -42,9 +41,9 @@ TfrPayerList::TfrPayerList(TPageHost& host, QWidget* parent) : TfrRecordListPage
 }
 
 TMaskedEdit* TfrPayerList::addValue(const char* name, const QString& text) {
-    TMaskedEdit* e = display(name, gbResult);
+    TMaskedEdit* e = display(gbResult, name);
     const int row = values_->rowCount();
-    values_->addWidget(caption(text, e, gbResult), row, 0);
+    values_->addWidget(caption(gbResult, text, e), row, 0);
     values_->addWidget(e, row, 1);
     return e;
 }

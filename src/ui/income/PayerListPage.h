@@ -66,9 +66,12 @@ private:
 // one dialog with load and store.
 template <class Payer> class TfrPayerListOf : public TfrPayerList {
 protected:
-    using TfrPayerList::TfrPayerList;
+    using PayerList = mTOwnedList<Payer> mTDeclaration::*;
 
-    virtual mTOwnedList<Payer>& payers() const = 0;
+    TfrPayerListOf(TPageHost& host, QWidget* parent, PayerList payers)
+        : TfrPayerList(host, parent), payers_(payers) {}
+
+    mTOwnedList<Payer>& payers() const { return declaration().*payers_; }
 
     int count() const override { return payers().Count(); }
     QString nameOf(int index) const override { return payers().Get(index).sourceName; }
@@ -89,4 +92,7 @@ protected:
         dialog.store(list.Get(index >= 0 ? index : list.Add()));
         return true;
     }
+
+private:
+    PayerList payers_;
 };

@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QStyle>
 #include <QVBoxLayout>
+#include <iterator>
 
 TCheckDialog::TCheckDialog(QWidget* parent, std::initializer_list<Choice> choices)
     : QDialog(parent) {
@@ -67,16 +68,13 @@ CheckAnswer TWindowCheckAsker::AskPage(const QString& title, const QString& mess
     TfmCheckError dialog(parent_);
     dialog.setMessage(title, message);
     dialog.offer(skipOffered, skipAllOffered);
-    switch (Dialogs().exec(dialog)) {
-    case TfmCheckError::Fix:
-        return CheckAnswer::Fix;
-    case TfmCheckError::Skip:
-        return CheckAnswer::Skip;
-    case TfmCheckError::SkipAll:
-        return CheckAnswer::SkipAll;
-    default:
-        return CheckAnswer::Cancel;
-    }
+    // In the order of TfmCheckError::Result; a closed window cancels.
+    constexpr CheckAnswer kAnswers[] = {CheckAnswer::Cancel, CheckAnswer::Fix, CheckAnswer::Skip,
+                                        CheckAnswer::SkipAll};
+    static_assert(std::size(kAnswers) == TfmCheckError::SkipAll + 1);
+    const int result = Dialogs().exec(dialog);
+    return result >= 0 && result < int(std::size(kAnswers)) ? kAnswers[result]
+                                                            : CheckAnswer::Cancel;
 }
 
 CheckAnswer TWindowCheckAsker::AskDocument(const QString& title, const QString& message) {

@@ -74,6 +74,22 @@ void TfrRecordListPage::showRow(QTreeWidget* list, int index) {
     list->scrollToItem(item);
 }
 
+int TfrRecordListPage::selectedRow(const QTreeWidget* list) {
+    QTreeWidgetItem* item = list->currentItem();
+    return item && item->isSelected() ? list->indexOfTopLevelItem(item) : -1;
+}
+
+int TfrRecordListPage::deleteSelectedRow(QTreeWidget* list,
+                                         const std::function<void(int)>& remove) {
+    const int index = selectedRow(list);
+    if (index < 0)
+        return -1;
+    remove(index);
+    delete list->takeTopLevelItem(index);
+    contentChanged();
+    return index;
+}
+
 QHBoxLayout* TfrRecordFormPage::makeList(const QString& header, const QString& hint) {
     std::tie(lvSourseIncomeInfo, bnAdd, bnDelete, bnEdit) = WidgetKit::itemList(this, header, hint);
     keepList(lvSourseIncomeInfo, bnAdd, bnDelete, bnEdit,
@@ -101,8 +117,8 @@ void TfrRecordFormPage::FocusField(int position) {
 void TfrRecordFormPage::selectRecord(int index) {
     if (index < 0 || index >= recordCount())
         return;
-    if (selected_ >= 0 && selected_ != index)
-        storeRecord(selected_);
+    if (selected_ != index)
+        storeSelected();
     selected_ = index;
     {
         const bool was = loading_;
@@ -111,6 +127,11 @@ void TfrRecordFormPage::selectRecord(int index) {
         loading_ = was;
     }
     loadRecord(index);
+}
+
+void TfrRecordFormPage::storeSelected() {
+    if (selected_ >= 0 && selected_ < recordCount())
+        storeRecord(selected_);
 }
 
 void TfrRecordFormPage::fillList() {

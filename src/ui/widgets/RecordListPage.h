@@ -31,6 +31,11 @@ protected:
                                    std::initializer_list<QAbstractButton*> buttons);
     // The row of an index made current and scrolled into view; nothing for an index out of range.
     static void showRow(QTreeWidget* list, int index);
+    // The index of the list's current row when it is selected, else -1.
+    static int selectedRow(const QTreeWidget* list);
+    // Deletes the list's selected row and, through remove, its record; the row's
+    // index, or -1 when none was selected.
+    int deleteSelectedRow(QTreeWidget* list, const std::function<void(int)>& remove);
 };
 
 // A record list whose selected record is edited in the page's own fields: the
@@ -66,6 +71,7 @@ protected:
     int recordCount() const { return count_(); }
     virtual QString rowText(int index) const = 0;
     virtual void loadRecord(int index) = 0;
+    // Called with a record that exists only.
     virtual void storeRecord(int index) = 0;
     virtual void setDetailsEnabled(bool enabled) = 0;
     // Runs the record's dialog (-1: a new record, added at the end) and keeps
@@ -75,6 +81,8 @@ protected:
     void addRecord();
     void editRecord();
     void deleteRecord();
+    // Stores the fields into the selected record, if one is selected.
+    void storeSelected();
 
     int selected_ = -1;
     // Set while the page itself fills its fields, so that they report no edit.

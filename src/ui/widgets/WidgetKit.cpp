@@ -210,13 +210,9 @@ int codeOfRadio(const RadioCodes& radios) {
     return radios.back().first;
 }
 
-} // namespace WidgetKit
-
-namespace DeductKit {
-
 QToolButton* listButton(QWidget* parent, const char* name, const QString& text,
                         const QString& hint) {
-    auto* b = WidgetKit::named<QToolButton>(name, parent);
+    auto* b = named<QToolButton>(name, parent);
     b->setText(text);
     b->setToolTip(hint);
     b->setAccessibleDescription(hint);
@@ -224,24 +220,20 @@ QToolButton* listButton(QWidget* parent, const char* name, const QString& text,
     return b;
 }
 
-} // namespace DeductKit
-
-namespace IncomeUi {
-
-QPushButton* button(const QString& text, const char* name, QWidget* parent) {
-    QPushButton* b = WidgetKit::button(parent, name, text);
+QPushButton* quietButton(QWidget* parent, const char* name, const QString& text) {
+    QPushButton* b = button(parent, name, text);
     b->setAutoDefault(false);
     return b;
 }
 
-QLabel* codePanel(const char* name, const QString& caption, QWidget* parent) {
-    QLabel* p = WidgetKit::valuePanel(parent, name, caption);
+QLabel* codePanel(QWidget* parent, const char* name, const QString& caption) {
+    QLabel* p = valuePanel(parent, name, caption);
     p->setMinimumWidth(60);
     return p;
 }
 
-QLabel* codeName(const char* name, QWidget* parent) {
-    auto* l = WidgetKit::named<QLabel>(name, parent);
+QLabel* codeName(QWidget* parent, const char* name) {
+    auto* l = named<QLabel>(name, parent);
     l->setWordWrap(true);
     l->setTextInteractionFlags(Qt::TextSelectableByMouse);
     // Room for the longest names, which wrap to three lines.
@@ -249,23 +241,22 @@ QLabel* codeName(const char* name, QWidget* parent) {
     return l;
 }
 
-QPushButton* pickButton(const char* name, const QString& spokenAs, QWidget* parent) {
-    QPushButton* b =
-        WidgetKit::pickerButton(parent, name, QStringLiteral("Выбрать код из справочника"));
+QPushButton* codePickButton(QWidget* parent, const char* name, const QString& spokenAs) {
+    QPushButton* b = pickerButton(parent, name, QStringLiteral("Выбрать код из справочника"));
     b->setAutoDefault(false);
     b->setAccessibleName(spokenAs);
     return b;
 }
 
-TMaskedEdit* display(const char* name, QWidget* parent) {
-    TMaskedEdit* e = edit(name, edtNone, 0, 0, parent);
+TMaskedEdit* display(QWidget* parent, const char* name) {
+    TMaskedEdit* e = edit(parent, name, edtNone, 0, 0);
     e->setReadOnly(true);
     return e;
 }
 
-QTreeWidget* list(const char* name, const QStringList& headers, const QString& accessibleName,
-                  const QString& hint, QWidget* parent) {
-    auto* l = WidgetKit::named<QTreeWidget>(name, parent);
+QTreeWidget* list(QWidget* parent, const char* name, const QStringList& headers,
+                  const QString& accessibleName, const QString& hint) {
+    auto* l = named<QTreeWidget>(name, parent);
     l->setHeaderLabels(headers);
     // Each column as wide as its caption and values, the last taking what is left.
     if (headers.size() > 1)
@@ -306,4 +297,4 @@ void showAmount(TMaskedEdit* field, std::optional<Money> value) {
     field->loadText(value ? amountText(*value) : QString());
 }
 
-} // namespace IncomeUi
+} // namespace WidgetKit

@@ -89,28 +89,31 @@ using RadioCodes = std::vector<std::pair<int, QRadioButton*>>;
 void checkRadioOf(const RadioCodes& radios, int code);
 int codeOfRadio(const RadioCodes& radios);
 
-} // namespace WidgetKit
-
-// The income pages and their dialogs: parent last, buttons never default.
-namespace IncomeUi {
-
-inline QLabel* caption(const QString& text, QWidget* field, QWidget* parent) {
-    return WidgetKit::caption(parent, text, field);
+// A button Enter never presses: the dialogs of the income pages keep Enter for
+// their own "Да".
+QPushButton* quietButton(QWidget* parent, const char* name, const QString& text);
+// A list button: text with its Alt key, the longer hint as tooltip and name.
+QToolButton* listButton(QWidget* parent, const char* name, const QString& text,
+                        const QString& hint);
+// Money 12 + 2, the size of most amounts of the pages and their dialogs.
+inline TMaskedEdit* money(QWidget* parent, const char* name, int whole = 12) {
+    return edit(parent, name, edtCurrency, whole, 2);
 }
-QPushButton* button(const QString& text, const char* name, QWidget* parent);
-inline TMaskedEdit* edit(const char* name, int type, int whole, int fraction, QWidget* parent) {
-    return WidgetKit::edit(parent, name, TEditTypeControlEnum(type), whole, fraction);
+// An integer field; 0 when empty or not a number.
+inline int intOf(const TMaskedEdit* e) {
+    return e->text().trimmed().toInt();
 }
+
 // The sunken panel that shows a chosen code, and the "..." that picks it.
-QLabel* codePanel(const char* name, const QString& caption, QWidget* parent);
+QLabel* codePanel(QWidget* parent, const char* name, const QString& caption);
 // The chosen code's name, shown beside its panel.
-QLabel* codeName(const char* name, QWidget* parent);
-QPushButton* pickButton(const char* name, const QString& spokenAs, QWidget* parent);
+QLabel* codeName(QWidget* parent, const char* name);
+QPushButton* codePickButton(QWidget* parent, const char* name, const QString& spokenAs);
 // A read-only value a reader can still reach with Tab.
-TMaskedEdit* display(const char* name, QWidget* parent);
+TMaskedEdit* display(QWidget* parent, const char* name);
 // A list with its header captions; Enter and a double click run onEdit.
-QTreeWidget* list(const char* name, const QStringList& headers, const QString& accessibleName,
-                  const QString& hint, QWidget* parent);
+QTreeWidget* list(QWidget* parent, const char* name, const QStringList& headers,
+                  const QString& accessibleName, const QString& hint);
 void onEdit(QTreeWidget* list, QObject* context, const std::function<void()>& edit);
 // Selects an item, makes it current and brings it into view.
 void selectItem(QTreeWidget* list, QTreeWidgetItem* item);
@@ -122,29 +125,4 @@ std::optional<Money> fieldAmount(const TMaskedEdit* field);
 // Shows an amount; nothing empties the field. A zero shows as "0".
 void showAmount(TMaskedEdit* field, std::optional<Money> value);
 
-} // namespace IncomeUi
-
-// The deduction sub-pages and their dialogs: parent first, captions spoken.
-namespace DeductKit {
-
-using WidgetKit::edit;
-
-// Money 12 + 2, the size of every amount of the social sub-page and its dialogs.
-inline TMaskedEdit* money(QWidget* parent, const char* name, int whole = 12) {
-    return edit(parent, name, edtCurrency, whole, 2);
-}
-inline QLabel* caption(const QString& text, QWidget* buddy, QWidget* parent) {
-    return WidgetKit::spokenCaption(parent, text, buddy);
-}
-inline QPushButton* button(QWidget* parent, const char* name, const QString& text) {
-    return WidgetKit::button(parent, name, text);
-}
-// A list button: text with its Alt key, the longer hint as tooltip and name.
-QToolButton* listButton(QWidget* parent, const char* name, const QString& text,
-                        const QString& hint);
-// An integer field; 0 when empty or not a number.
-inline int intOf(const TMaskedEdit* e) {
-    return e->text().trimmed().toInt();
-}
-
-} // namespace DeductKit
+} // namespace WidgetKit
