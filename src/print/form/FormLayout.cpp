@@ -5,7 +5,8 @@
 #include <vector>
 
 // The tables themselves are in FormTitleSections.cpp, FormIncomeSheets.cpp,
-// FormDeductionSheets.cpp and Form4Ndfl.cpp, one file a group of pages.
+// FormDeductionSheets.cpp and Form4Ndfl.cpp, one file a group of pages; the
+// lines both pages 001 share in FormTables.h.
 
 std::span<const TPageKind> FormPageKinds() {
     static const std::vector<TPageKind> kinds = [] {
