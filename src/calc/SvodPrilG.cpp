@@ -53,16 +53,21 @@ void kTSvodSumPrilGBase::finish() {
     }
 }
 
+std::vector<kTSvodSumPrilGBase::NamedPair> kTSvodSumPrilGBase::pairs() const {
+    std::vector<NamedPair> named;
+    for (const PairRule& rule : kPairs)
+        named.push_back({QString::fromUtf16(rule.name), QString::fromUtf16(rule.incomeName),
+                         &(this->*rule.pair)});
+    return named;
+}
+
 CalcJson kTSvodSumPrilGBase::ToJson() const {
     CalcJson j;
     j.money(QStringLiteral("РасходОбщИт"), РасходОбщИт);
-    for (const PairRule& rule : kPairs) {
-        const ProfPair& p = this->*rule.pair;
-        j.object(QString::fromUtf16(rule.name),
-                 CalcJson()
-                     .money(QString::fromUtf16(rule.incomeName), p.income)
-                     .money(QStringLiteral("СумРасхВыч"), p.СумРасхВыч));
-    }
+    for (const NamedPair& p : pairs())
+        j.object(p.name, CalcJson()
+                             .money(p.incomeName, p.pair->income)
+                             .money(QStringLiteral("СумРасхВыч"), p.pair->СумРасхВыч));
     return j;
 }
 

@@ -3,6 +3,9 @@
 #include "SvodItem.h"
 #include "storage/Money.h"
 
+#include <QString>
+#include <vector>
+
 // One pair of income and professional deduction ("РасхФактДогГПХ", ...). The
 // income bears the name of its group ("СумДохДогГПХ", "СумАвторВозн", ...).
 struct ProfPair {
@@ -20,6 +23,14 @@ public:
     ProfPair РасхФактУстКап;
     ProfPair РасхФактДолСтр;
     Money РасходОбщИт;
+
+    struct NamedPair {
+        QString name;       // the pair's XML element
+        QString incomeName; // the XML name of its income
+        const ProfPair* pair;
+    };
+    // The pairs in the order of the form.
+    std::vector<NamedPair> pairs() const;
 
     void Reset() override;
     CalcJson ToJson() const override;

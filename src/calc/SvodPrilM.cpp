@@ -138,12 +138,19 @@ void kTSvodSumPrilM::addToGroup(qint32 incomeCode, qint32 deductionCode, Money i
     }
 }
 
+std::vector<kTSvodSumPrilM::NamedGroup> kTSvodSumPrilM::groups() const {
+    std::vector<NamedGroup> named;
+    for (const GroupRule& rule : kGroups)
+        named.push_back({QString::fromUtf16(rule.name), &(this->*rule.group)});
+    return named;
+}
+
 CalcJson kTSvodSumPrilM::ToJson() const {
     CalcJson j;
     j.money(QStringLiteral("ДохНеНалОбщ"), ДохНеНалОбщ)
         .money(QStringLiteral("ДохНеНалОплСХ"), ДохНеНалОплСХ);
-    for (const GroupRule& rule : kGroups)
-        j.object(QString::fromUtf16(rule.name), groupJson(this->*rule.group));
+    for (const NamedGroup& g : groups())
+        j.object(g.name, groupJson(*g.group));
     std::vector<CalcJson> rows;
     for (const ProducerPayRow& r : ДохОплСХ) {
         std::vector<CalcJson> months;

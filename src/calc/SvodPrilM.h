@@ -45,6 +45,13 @@ public:
     Money ДохНеНалОплСХ;
     std::vector<ProducerPayRow> ДохОплСХ;
 
+    struct NamedGroup {
+        QString name; // the group's XML element
+        const ExemptGroup* group;
+    };
+    // The groups in the order of the form.
+    std::vector<NamedGroup> groups() const;
+
     CalcJson ToJson() const override;
     bool Compute(const mTDeclaration& d);
 

@@ -117,13 +117,8 @@ void appendExempt(XmlElement& sheets, const kTSvodSumPrilM& m) {
     XmlElement& e = AddXmlElement(sheets, QStringLiteral("ДоходОсвПрев"));
     SetK(e, QStringLiteral("ДохНеНалОбщ"), m.ДохНеНалОбщ);
     SetK(e, QStringLiteral("ДохНеНалОплСХ"), m.ДохНеНалОплСХ);
-    appendExemptGroup(e, QStringLiteral("МатПомРожд"), m.МатПомРожд);
-    appendExemptGroup(e, QStringLiteral("МатПомРаб"), m.МатПомРаб);
-    appendExemptGroup(e, QStringLiteral("МатПомИнв"), m.МатПомИнв);
-    appendExemptGroup(e, QStringLiteral("ПодарНП"), m.ПодарНП);
-    appendExemptGroup(e, QStringLiteral("ПризНП"), m.ПризНП);
-    appendExemptGroup(e, QStringLiteral("ВозмМед"), m.ВозмМед);
-    appendExemptGroup(e, QStringLiteral("ПомПодар"), m.ПомПодар);
+    for (const kTSvodSumPrilM::NamedGroup& g : m.groups())
+        appendExemptGroup(e, g.name, *g.group);
     if (m.ДохНеНалОплСХ > Money()) {
         for (const ProducerPayRow& row : m.ДохОплСХ)
             appendProducerRow(e, row);
@@ -173,16 +168,8 @@ void appendProfessional(XmlElement& sheets, const QString& source, const kTSvodS
     XmlElement& e = AddXmlElement(sheets, QStringLiteral("ВычПрофВозн"));
     SetXmlAttribute(e, QStringLiteral("ПрИст"), source);
     SetK(e, QStringLiteral("РасходОбщИт"), g.РасходОбщИт);
-    appendProfPair(e, QStringLiteral("РасхФактДогГПХ"), QStringLiteral("СумДохДогГПХ"),
-                   g.РасхФактДогГПХ);
-    appendProfPair(e, QStringLiteral("РасхФактАвтВозн"), QStringLiteral("СумАвторВозн"),
-                   g.РасхФактАвтВозн);
-    appendProfPair(e, QStringLiteral("РасхНормАвтВозн"), QStringLiteral("СумАвторВозн"),
-                   g.РасхНормАвтВозн);
-    appendProfPair(e, QStringLiteral("РасхФактУстКап"), QStringLiteral("СумДохУстКап"),
-                   g.РасхФактУстКап);
-    appendProfPair(e, QStringLiteral("РасхФактДолСтр"), QStringLiteral("СумДохДолСтр"),
-                   g.РасхФактДолСтр);
+    for (const kTSvodSumPrilGBase::NamedPair& p : g.pairs())
+        appendProfPair(e, p.name, p.incomeName, *p.pair);
 }
 
 } // namespace

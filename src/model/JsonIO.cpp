@@ -275,33 +275,27 @@ QJsonObject Reader::objectValue(const QJsonValue& v, const QString& path) {
 }
 
 void Reader::money(const char* key, Money& field) {
-    if (const auto v = value(key))
-        field = moneyValue(*v, path(key));
+    read(key, field, moneyValue);
 }
 
 void Reader::date(const char* key, double& field) {
-    if (const auto v = value(key))
-        field = dateValue(*v, path(key));
+    read(key, field, dateValue);
 }
 
 void Reader::flag(const char* key, quint8& field) {
-    if (const auto v = value(key))
-        field = flagValue(*v, path(key));
+    read(key, field, flagValue);
 }
 
 void Reader::int32(const char* key, qint32& field) {
-    if (const auto v = value(key))
-        field = qint32(intValue(*v, path(key), INT32_MIN, INT32_MAX));
+    read(key, field, intOf<qint32>);
 }
 
 void Reader::int16(const char* key, qint16& field) {
-    if (const auto v = value(key))
-        field = qint16(intValue(*v, path(key), INT16_MIN, INT16_MAX));
+    read(key, field, intOf<qint16>);
 }
 
 void Reader::byte(const char* key, quint8& field) {
-    if (const auto v = value(key))
-        field = quint8(intValue(*v, path(key), 0, 255));
+    read(key, field, intOf<quint8>);
 }
 
 const QJsonArray* Reader::array(const char* key, std::size_t size) {

@@ -7,6 +7,7 @@
 #include <QSet>
 #include <QString>
 #include <array>
+#include <limits>
 #include <stdexcept>
 
 // The JSON form of the declaration (docs/json.md): money as strings in shortest
@@ -31,23 +32,21 @@ QJsonObject ParseObject(const QByteArray& bytes, const QString& name);
 QJsonValue money(Money value);
 QJsonValue date(double tDateTime);
 QJsonValue flag(quint8 value);
-template <typename T, std::size_t N> QJsonArray intArray(const std::array<T, N>& values) {
+template <typename T, std::size_t N, typename Convert>
+QJsonArray arrayOf(const std::array<T, N>& values, Convert convert) {
     QJsonArray a;
     for (const T v : values)
-        a.append(qint64(v));
+        a.append(convert(v));
     return a;
+}
+template <typename T, std::size_t N> QJsonArray intArray(const std::array<T, N>& values) {
+    return arrayOf(values, [](T v) { return QJsonValue(qint64(v)); });
 }
 template <std::size_t N> QJsonArray moneyArray(const std::array<Money, N>& values) {
-    QJsonArray a;
-    for (const Money v : values)
-        a.append(money(v));
-    return a;
+    return arrayOf(values, money);
 }
 template <std::size_t N> QJsonArray flagArray(const std::array<quint8, N>& values) {
-    QJsonArray a;
-    for (const quint8 v : values)
-        a.append(flag(v));
-    return a;
+    return arrayOf(values, flag);
 }
 
 // Reads the keys of one object into fields; a key that is absent leaves its field
@@ -68,20 +67,13 @@ public:
     void int16(const char* key, qint16& field);
     void byte(const char* key, quint8& field);
     template <std::size_t N> void moneyArray(const char* key, std::array<Money, N>& field) {
-        if (const QJsonArray* a = array(key, N))
-            for (std::size_t i = 0; i < N; ++i)
-                field[i] = moneyValue(a->at(qsizetype(i)), itemPath(key, i));
+        readArray(key, field, moneyValue);
     }
     template <std::size_t N> void int32Array(const char* key, std::array<qint32, N>& field) {
-        if (const QJsonArray* a = array(key, N))
-            for (std::size_t i = 0; i < N; ++i)
-                field[i] =
-                    qint32(intValue(a->at(qsizetype(i)), itemPath(key, i), INT32_MIN, INT32_MAX));
+        readArray(key, field, intOf<qint32>);
     }
     template <std::size_t N> void flagArray(const char* key, std::array<quint8, N>& field) {
-        if (const QJsonArray* a = array(key, N))
-            for (std::size_t i = 0; i < N; ++i)
-                field[i] = flagValue(a->at(qsizetype(i)), itemPath(key, i));
+        readArray(key, field, flagValue);
     }
 
     // Sub-objects and lists; nothing when the key is absent.
@@ -101,6 +93,21 @@ public:
     [[noreturn]] static void wrongType(const QString& path, const char* expected);
 
 private:
+    // The key's value through one of the conversions above, when the key is there.
+    template <typename T, typename Convert> void read(const char* key, T& field, Convert convert) {
+        if (const auto v = value(key))
+            field = convert(*v, path(key));
+    }
+    template <typename T, std::size_t N, typename Convert>
+    void readArray(const char* key, std::array<T, N>& field, Convert convert) {
+        if (const QJsonArray* a = array(key, N))
+            for (std::size_t i = 0; i < N; ++i)
+                field[i] = convert(a->at(qsizetype(i)), itemPath(key, i));
+    }
+    template <typename T> static T intOf(const QJsonValue& v, const QString& path) {
+        return T(intValue(v, path, std::numeric_limits<T>::min(), std::numeric_limits<T>::max()));
+    }
+
     const QJsonArray* array(const char* key, std::size_t size);
     QString itemPath(const char* key, std::size_t i) const;
 
