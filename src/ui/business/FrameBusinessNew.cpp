@@ -97,20 +97,15 @@ void TfrBusinessNew::buildLayout() {
     MaskedEdit7 = money(confirmed, "MaskedEdit7");
     auto* gc = new QGridLayout(confirmed);
     gc->setContentsMargins(0, 0, 0, 0);
-    gc->addWidget(caption(confirmed, QStringLiteral("Итого рас&ходов "), MaskedEdit2), 0, 0);
-    gc->addWidget(MaskedEdit2, 0, 1);
+    WidgetKit::addCaptioned(gc, confirmed, QStringLiteral("Итого рас&ходов "), MaskedEdit2, 0, 0);
     gc->addWidget(new QLabel(QStringLiteral("в том числе"), confirmed), 0, 2);
-    gc->addWidget(caption(confirmed, QStringLiteral("&Мат. расходы"), MaskedEdit3), 1, 0);
-    gc->addWidget(MaskedEdit3, 1, 1);
-    gc->addWidget(caption(confirmed, QStringLiteral("&Амортизац. начисл."), MaskedEdit4), 2, 0);
-    gc->addWidget(MaskedEdit4, 2, 1);
-    gc->addWidget(caption(confirmed, QStringLiteral("&Оплата труда"), MaskedEdit5), 3, 0);
-    gc->addWidget(MaskedEdit5, 3, 1);
-    gc->addWidget(caption(confirmed, QStringLiteral("в т.ч. по &тр. договорам"), MaskedEdit6), 4,
-                  0);
-    gc->addWidget(MaskedEdit6, 4, 1);
-    gc->addWidget(caption(confirmed, QStringLiteral("&Прочие расходы"), MaskedEdit7), 5, 0);
-    gc->addWidget(MaskedEdit7, 5, 1);
+    WidgetKit::addCaptioned(gc, confirmed, QStringLiteral("&Мат. расходы"), MaskedEdit3, 1, 0);
+    WidgetKit::addCaptioned(gc, confirmed, QStringLiteral("&Амортизац. начисл."), MaskedEdit4, 2,
+                            0);
+    WidgetKit::addCaptioned(gc, confirmed, QStringLiteral("&Оплата труда"), MaskedEdit5, 3, 0);
+    WidgetKit::addCaptioned(gc, confirmed, QStringLiteral("в т.ч. по &тр. договорам"), MaskedEdit6,
+                            4, 0);
+    WidgetKit::addCaptioned(gc, confirmed, QStringLiteral("&Прочие расходы"), MaskedEdit7, 5, 0);
     gc->setColumnStretch(3, 1);
 
     auto* norm = new QWidget(gbRecord);
@@ -157,11 +152,10 @@ void TfrBusinessNew::buildLayout() {
     auto* lbYear = caption(gbDecl, QStringLiteral("&Год образования"), meBeginninFH);
     auto* lbExempt = caption(gbDecl, QStringLiteral("&Необлагаемый доход"), meFHSum);
     auto* gd = new QGridLayout(gbDecl);
-    gd->addWidget(caption(gbDecl, QStringLiteral("Начисл&енные платежи"), meNachPrepayment), 0, 0);
-    gd->addWidget(meNachPrepayment, 0, 1);
-    gd->addWidget(caption(gbDecl, QStringLiteral("&Фактические платежи"), meActualPrepayment), 1,
-                  0);
-    gd->addWidget(meActualPrepayment, 1, 1);
+    WidgetKit::addCaptioned(gd, gbDecl, QStringLiteral("Начисл&енные платежи"), meNachPrepayment, 0,
+                            0);
+    WidgetKit::addCaptioned(gd, gbDecl, QStringLiteral("&Фактические платежи"), meActualPrepayment,
+                            1, 0);
     gd->addWidget(cbIsFH, 2, 0, 1, 3);
     gd->addWidget(lbYear, 3, 0);
     auto* yearRow = new QHBoxLayout;

@@ -111,9 +111,8 @@ void TfrCurrency::buildLayout() {
         e->setFixedWidth(80);
 
     auto* g = new QGridLayout(gbIncome);
-    g->addWidget(caption(gbIncome, QStringLiteral("Дата по&лучения дохода"), dtIncomeGetDate), 0,
-                 0);
-    g->addWidget(dtIncomeGetDate, 0, 1, Qt::AlignLeft);
+    WidgetKit::addCaptioned(g, gbIncome, QStringLiteral("Дата по&лучения дохода"), dtIncomeGetDate,
+                            0, 0, Qt::AlignLeft);
     g->addWidget(caption(gbIncome, QStringLiteral("&Код и наименование валюты"), meCurrencyCode), 1,
                  0);
     auto* codeRow = new QHBoxLayout;
@@ -121,8 +120,8 @@ void TfrCurrency::buildLayout() {
     codeRow->addWidget(bnCurrencyCode);
     codeRow->addWidget(meCurrencyName, 1);
     g->addLayout(codeRow, 1, 1);
-    g->addWidget(caption(gbIncome, QStringLiteral("Дата уплаты &налога"), dtSubtractDate), 2, 0);
-    g->addWidget(dtSubtractDate, 2, 1, Qt::AlignLeft);
+    WidgetKit::addCaptioned(g, gbIncome, QStringLiteral("Дата уплаты &налога"), dtSubtractDate, 2,
+                            0, Qt::AlignLeft);
     auto* autoBox = new QVBoxLayout;
     autoBox->addWidget(chbAutoExchange);
     autoBox->addWidget(new QLabel(QStringLiteral("курса валюты"), gbIncome));

@@ -67,17 +67,10 @@ void TfrThirteenPercent::build() {
     meOblSum = edit(gbTotals, "meOblSum", edtCurrency, 12, 2);
     meTaxSum = edit(gbTotals, "meTaxSum", edtDigital, 12, 0);
     auto* totals = new QGridLayout(gbTotals);
-    totals->addWidget(caption(gbTotals, QStringLiteral("Общая су&мма дохода"), meItogIncome), 0, 0);
-    totals->addWidget(meItogIncome, 0, 1);
-    totals->addWidget(caption(gbTotals, QStringLiteral("Сумма налога удержанна&я "), meHoldSum), 0,
-                      2);
-    totals->addWidget(meHoldSum, 0, 3);
-    totals->addWidget(caption(gbTotals, QStringLiteral("О&благаемая сумма дохода"), meOblSum), 1,
-                      0);
-    totals->addWidget(meOblSum, 1, 1);
-    totals->addWidget(caption(gbTotals, QStringLiteral("Сумма налога &исчисленная"), meTaxSum), 1,
-                      2);
-    totals->addWidget(meTaxSum, 1, 3);
+    addCaptioned(totals, gbTotals, QStringLiteral("Общая су&мма дохода"), meItogIncome, 0, 0);
+    addCaptioned(totals, gbTotals, QStringLiteral("Сумма налога удержанна&я "), meHoldSum, 0, 2);
+    addCaptioned(totals, gbTotals, QStringLiteral("О&благаемая сумма дохода"), meOblSum, 1, 0);
+    addCaptioned(totals, gbTotals, QStringLiteral("Сумма налога &исчисленная"), meTaxSum, 1, 2);
 
     gbForeigner = new QGroupBox(QStringLiteral("Авансовые платежи иностранца"), this);
     gbForeigner->setToolTip(

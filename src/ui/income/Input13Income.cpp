@@ -51,9 +51,8 @@ TfmInput13Income::TfmInput13Income(QWidget* parent, CheckAsker& asker, Mode mode
     grid->addWidget(lbSubtractName, 2, 3);
     grid->addWidget(lbSubtractSum, 3, 0);
     grid->addWidget(meSubtractSum, 3, 1, 1, 2);
-    grid->addWidget(caption(gbIncome, QStringLiteral("&Месяц получения дохода "), mePropSale), 4,
-                    0);
-    grid->addWidget(mePropSale, 4, 1, Qt::AlignLeft);
+    addCaptioned(grid, gbIncome, QStringLiteral("&Месяц получения дохода "), mePropSale, 4, 0,
+                 Qt::AlignLeft);
     grid->setColumnStretch(3, 1);
 
     const TYesNoRow buttons(this, TYesNoRow::Enter::Dialog, [this] { confirm(); });

@@ -43,8 +43,7 @@ TfrPayerList::TfrPayerList(TPageHost& host, QWidget* parent) : TfrRecordListPage
 TMaskedEdit* TfrPayerList::addValue(const char* name, const QString& text) {
     TMaskedEdit* e = display(gbResult, name);
     const int row = values_->rowCount();
-    values_->addWidget(caption(gbResult, text, e), row, 0);
-    values_->addWidget(e, row, 1);
+    addCaptioned(values_, gbResult, text, e, row, 0);
     return e;
 }
 

@@ -138,6 +138,14 @@ QLabel* caption(QWidget* parent, const QString& text, QWidget* buddy) {
     return l;
 }
 
+QLabel* addCaptioned(QGridLayout* grid, QWidget* parent, const QString& text, QWidget* field,
+                     int row, int column, Qt::Alignment fieldAlignment) {
+    QLabel* l = caption(parent, text, field);
+    grid->addWidget(l, row, column);
+    grid->addWidget(field, row, column + 1, fieldAlignment);
+    return l;
+}
+
 void pageKeysFirst(QWidget* w) {
     auto* window = qobject_cast<QMainWindow*>(w->window());
     if (!window || !window->menuWidget())

@@ -5,6 +5,7 @@
 #include "storage/Money.h"
 #include "ui/widgets/MaskedEdit.h"
 
+#include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
@@ -33,6 +34,9 @@ template <class W, class... Args> W* named(const char* name, Args&&... args) {
 // A caption that is its field's buddy: the Alt key goes to the field and a
 // screen reader names the field by it.
 QLabel* caption(QWidget* parent, const QString& text, QWidget* buddy);
+// The same caption in a grid's cell, its field in the next column.
+QLabel* addCaptioned(QGridLayout* grid, QWidget* parent, const QString& text, QWidget* field,
+                     int row, int column, Qt::Alignment fieldAlignment = {});
 // The menu bar of w's window takes its Alt keys anew, after the captions of a
 // page just built: a key both share then reaches the caption first.
 void pageKeysFirst(QWidget* w);
