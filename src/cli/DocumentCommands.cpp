@@ -45,7 +45,7 @@ void put(QTextStream& out, const QByteArray& bytes) {
     errno = 0;
     if (device->write(bytes) != bytes.size())
         throw EUsage(QStringLiteral("Ошибка записи в стандартный вывод\r") +
-                     SafeFile::Reason(errno ? errno : EIO));
+                     SystemReason(errno ? errno : EIO));
 }
 
 // A value's text as QJsonDocument::Indented writes it at that depth: Qt's own
@@ -158,7 +158,7 @@ int RunBuild(const QStringList& args, QTextStream& out, QTextStream& err) {
         errno = 0;
         if (!in.open(QIODevice::ReadOnly))
             throw EUsage(StorageMessages::kReadFile + args[0] + u'\r' +
-                         SafeFile::Reason(errno ? errno : EIO));
+                         SystemReason(errno ? errno : EIO));
         const QJsonObject root = JsonIO::ParseObject(in.readAll(), args[0]);
         // Keys not given keep what the New command would make.
         mTDeclaration declaration;

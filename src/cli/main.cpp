@@ -148,7 +148,7 @@ int main(int argc, char** argv) {
     out.flush();
     if (out.status() != QTextStream::Ok || std::fflush(stdout) != 0 || std::ferror(stdout)) {
         err << ConsoleText(QStringLiteral("Ошибка записи в стандартный вывод\r") +
-                           SafeFile::Reason(errno ? errno : EIO))
+                           SystemReason(errno ? errno : EIO))
             << Qt::endl;
         return 2;
     }

@@ -1,5 +1,7 @@
 #include "PageSource.h"
 
+#include "storage/SystemReason.h"
+
 #include <QDateTime>
 #include <QPageLayout>
 #include <QPagedPaintDevice>
@@ -110,24 +112,9 @@ QByteArray propertiesUpdate(const TPdfSink& sink, const QString& title, const QS
     return u;
 }
 
-// Qt's reasons are English; the system's code is told in the window's words.
+// Qt's reasons are English; the system's code is told in the program's words.
 QString systemReason() {
-    switch (errno) {
-    case ENOSPC:
-    case EDQUOT:
-        return QStringLiteral("на диске нет места");
-    case EACCES:
-    case EPERM:
-        return QStringLiteral("нет прав на запись в эту папку");
-    case EROFS:
-        return QStringLiteral("диск доступен только для чтения");
-    case ENOENT:
-        return QStringLiteral("папка не найдена");
-    case EISDIR:
-        return QStringLiteral("это папка");
-    default:
-        return QStringLiteral("ошибка ввода-вывода");
-    }
+    return SystemReason(errno != 0 ? errno : EIO);
 }
 
 QString failed(const QString& fileName, const QString& why) {

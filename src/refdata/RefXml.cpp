@@ -10,7 +10,6 @@
 #include <QStringDecoder>
 
 #include <cerrno>
-#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -30,31 +29,6 @@ bool isWindows1251(const QString& encoding) {
     return encoding == u"windows-1251" || encoding == u"cp1251";
 }
 
-// What the system said, as the user is told it.
-QString systemReason(int error) {
-    switch (error) {
-    case ENOSPC:
-    case EACCES:
-    case EPERM:
-    case EROFS:
-    case ENOENT:
-        // Told in the words the document's writer uses.
-        return SafeFile::Reason(error);
-    case EDQUOT:
-        return QStringLiteral("превышена дисковая квота");
-    case EIO:
-        return QStringLiteral("ошибка ввода-вывода");
-    case EISDIR:
-        return QStringLiteral("это папка");
-    case EFBIG:
-        return QStringLiteral("файл слишком велик");
-    default:
-        return QStringLiteral("системная ошибка %1 (%2)")
-            .arg(error)
-            .arg(QString::fromLocal8Bit(std::strerror(error)));
-    }
-}
-
 QString megabytes(qint64 bytes) {
     return QString::number(bytes / (1024 * 1024));
 }
@@ -70,12 +44,12 @@ bool openRegular(QFile& file, const QString& path, qint64 limit, QString* error)
     // Without O_NONBLOCK the open of a FIFO waits for a writer that never comes.
     const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0)
-        return fail(systemReason(errno));
+        return fail(SystemReason(errno));
     struct stat st {};
     if (::fstat(fd, &st) != 0) {
         const int e = errno;
         ::close(fd);
-        return fail(systemReason(e));
+        return fail(SystemReason(e));
     }
     if (!S_ISREG(st.st_mode)) {
         ::close(fd);
@@ -91,7 +65,7 @@ bool openRegular(QFile& file, const QString& path, qint64 limit, QString* error)
         !file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
         const int e = errno;
         ::close(fd);
-        return fail(systemReason(e));
+        return fail(SystemReason(e));
     }
     return true;
 }
@@ -107,7 +81,7 @@ std::optional<QByteArray> readFile(const QString& path, QString* error, qint64 l
     if (bytes.size() != size || !file.read(1).isEmpty()) {
         if (error)
             *error = file.error() != QFileDevice::NoError
-                         ? QStringLiteral("ошибка чтения: ") + systemReason(EIO)
+                         ? QStringLiteral("ошибка чтения: ") + SystemReason(EIO)
                          : QStringLiteral("файл изменился во время чтения");
         return std::nullopt;
     }
@@ -343,7 +317,7 @@ bool writeFile(const QString& path, const QByteArray& bytes, QString* error) {
     QSaveFile file(path);
     errno = 0;
     if (!file.open(QIODevice::WriteOnly))
-        return failed(systemReason(errno != 0 ? errno : EIO));
+        return failed(SystemReason(errno != 0 ? errno : EIO));
     // Written through the handle, so that every short or failed write is seen
     // with its reason, not lost in a buffer until the rename.
     const int fd = file.handle();
@@ -354,22 +328,22 @@ bool writeFile(const QString& path, const QByteArray& bytes, QString* error) {
         if (n <= 0) {
             const int e = n < 0 ? errno : ENOSPC;
             file.cancelWriting();
-            return failed(systemReason(e));
+            return failed(SystemReason(e));
         }
         done += n;
     }
     if (!file.flush()) {
         file.cancelWriting();
-        return failed(systemReason(EIO));
+        return failed(SystemReason(EIO));
     }
     if (::fsync(fd) != 0) {
         const int e = errno;
         file.cancelWriting();
-        return failed(systemReason(e));
+        return failed(SystemReason(e));
     }
     errno = 0;
     if (!file.commit())
-        return failed(systemReason(errno != 0 ? errno : EIO));
+        return failed(SystemReason(errno != 0 ? errno : EIO));
     return true;
 }
 

@@ -198,7 +198,7 @@ TDocumentLock::Result TDocumentLock::acquire(const QString& document) {
         }
         const int error = errno;
         if (error != EEXIST) {
-            reason_ = SafeFile::Reason(error);
+            reason_ = SystemReason(error);
             return Result::CannotWrite;
         }
         if (std::optional<TLockOwner> o = liveOwner(name)) {
@@ -206,7 +206,7 @@ TDocumentLock::Result TDocumentLock::acquire(const QString& document) {
             return Result::HeldByOther;
         }
         if (::unlink(QFile::encodeName(lockFile).constData()) != 0 && errno != ENOENT) {
-            reason_ = SafeFile::Reason(errno);
+            reason_ = SystemReason(errno);
             return Result::CannotWrite;
         }
     }

@@ -64,7 +64,7 @@ bool readStaging(const QString& staging, QByteArray& bytes, QString& error) {
         if (bytes.size() == size && in.error() == QFileDevice::NoError)
             return true;
     }
-    error = StorageMessages::kReadFile + staging + QLatin1Char('\r') + SafeFile::Reason(EIO);
+    error = StorageMessages::kReadFile + staging + QLatin1Char('\r') + SystemReason(EIO);
     return false;
 }
 

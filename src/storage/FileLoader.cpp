@@ -109,14 +109,14 @@ void mTFileLoader::openForReading(qint64 mapSize) {
             throw mEBadStorage(kReadFile + fileName_, 20);
         // A loop of links or a name too long is no busy file.
         if (error == ELOOP || error == ENAMETOOLONG || error == ENOTDIR)
-            throw mEBadStorage(readMessage(fileName_, SafeFile::Reason(error)), 21);
+            throw mEBadStorage(readMessage(fileName_, SystemReason(error)), 21);
         throw mEBadStorage(busyMessage(fileName_), 21);
     }
     struct stat st {};
     if (::fstat(lockFd_, &st) != 0) {
         const int error = errno;
         close();
-        throw mEBadStorage(readMessage(fileName_, SafeFile::Reason(error)), 24);
+        throw mEBadStorage(readMessage(fileName_, SystemReason(error)), 24);
     }
     if (!S_ISREG(st.st_mode)) {
         close();
@@ -173,7 +173,7 @@ void mTFileLoader::readWhole() {
             const int error = n < 0 ? errno : 0;
             close();
             throw mEBadStorage(
-                readMessage(fileName_, error ? SafeFile::Reason(error) : kChangedWhileReading), 24);
+                readMessage(fileName_, error ? SystemReason(error) : kChangedWhileReading), 24);
         }
         done += n;
     }

@@ -26,28 +26,6 @@ QString folderOf(const QString& fileName) {
     return fileName.left(fileName.lastIndexOf(QLatin1Char('/')));
 }
 
-// What the system said, as the user is told it.
-constexpr std::pair<int, const char*> kReasons[] = {
-    {ENOSPC, "на диске нет свободного места"},
-    {EDQUOT, "превышена дисковая квота пользователя"},
-    {EIO, "ошибка ввода-вывода на диске"},
-    {EROFS, "диск доступен только для чтения"},
-    {EACCES, "нет прав доступа"},
-    {EPERM, "нет прав доступа"},
-    {ENOENT, "файл или папка не найдены"},
-    {ENOTDIR, "в пути к файлу вместо папки стоит файл"},
-    {EISDIR, "на месте файла находится папка"},
-    {ENAMETOOLONG, "слишком длинное имя файла"},
-    {EFBIG, "файл слишком велик для этого диска"},
-    {ELOOP, "символические ссылки образуют петлю"},
-    {EMFILE, "открыто слишком много файлов"},
-    {ENFILE, "открыто слишком много файлов"},
-    {EBUSY, "файл занят другой программой"},
-    {ETXTBSY, "файл занят другой программой"},
-    {ENOMEM, "недостаточно памяти"},
-    {EEXIST, "файл с таким именем уже существует"},
-};
-
 } // namespace
 
 void SafeFile::SetFaultSeam(FaultSeam seam) {
@@ -59,19 +37,12 @@ int SafeFile::InjectedFault(Step step, const QString& fileName) {
     return seam ? seam(step, fileName) : 0;
 }
 
-QString SafeFile::Reason(int error) {
-    for (const auto& [code, words] : kReasons)
-        if (code == error)
-            return QString::fromUtf8(words);
-    return QStringLiteral("системная ошибка %1").arg(error);
-}
-
 QString SafeFile::NotRegularReason(unsigned mode) {
     return S_ISDIR(mode) ? StorageMessages::kIsFolder : StorageMessages::kIsDevice;
 }
 
 QString SafeFile::WriteMessage(const QString& fileName, int error) {
-    return StorageMessages::kWriteFile + fileName + QLatin1Char('\r') + Reason(error);
+    return StorageMessages::kWriteFile + fileName + QLatin1Char('\r') + SystemReason(error);
 }
 
 QString SafeFile::RealFile(const QString& fileName, int* error) {

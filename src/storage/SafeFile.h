@@ -3,6 +3,8 @@
 #include <QByteArrayView>
 #include <QString>
 
+#include "SystemReason.h"
+
 // What every writer of the program shares: a file is written whole beside the
 // real file behind any chain of links, synced, and only then renamed over it, so
 // a full disk, a quota or an I/O error leaves the old file exactly as it was.
@@ -19,8 +21,6 @@ void SetFaultSeam(FaultSeam seam);
 // The error the seam puts into this step, 0 when none.
 int InjectedFault(Step step, const QString& fileName);
 
-// Why a system call failed, in the user's words.
-QString Reason(int error);
 // Why a file of that mode (from stat) is no document: a folder, a channel, a device.
 QString NotRegularReason(unsigned mode);
 // "Ошибка записи файла: NAME", a line break and the reason.

@@ -172,8 +172,7 @@ private slots:
         written.replace(QStringLiteral("DISK"), folder);
         const Run r = cli(args);
         QCOMPARE(r.code, 2);
-        QCOMPARE(r.err.trimmed(),
-                 kWriteFile + written + QLatin1Char('\n') + SafeFile::Reason(ENOSPC));
+        QCOMPARE(r.err.trimmed(), kWriteFile + written + QLatin1Char('\n') + SystemReason(ENOSPC));
         QCOMPARE(TestKit::readAll(old), QByteArray("the old document"));
         QCOMPARE(FullDiskKit::entries(folder),
                  (QStringList{QStringLiteral("doc.dc1"), QStringLiteral("filler")}));

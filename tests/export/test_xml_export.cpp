@@ -221,7 +221,7 @@ void TestXmlExport::fileThatCannotBeWritten() {
     const ExportRun::Result r = ExportRun::toFolder(*d, folder);
     QCOMPARE(r.name, XmlExport::kErrorResult);
     const QString message =
-        StorageMessages::kWriteFile + file + QLatin1Char('\r') + SafeFile::Reason(error);
+        StorageMessages::kWriteFile + file + QLatin1Char('\r') + SystemReason(error);
     QCOMPARE(r.messages, QStringList{message});
     QCOMPARE(r.detail, message);
     QCOMPARE(ExportResultMessage(r.name), XmlExport::kWriteFailed);

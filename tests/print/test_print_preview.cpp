@@ -95,15 +95,15 @@ private slots:
         if (!writable) {
             QVERIFY(!preview.savePdf());
             QCOMPARE(errors.size(), 1);
-            QCOMPARE(errors.at(0),
-                     kPdfWriteFailed + kept + QStringLiteral(" (нет прав на запись в эту папку)"));
+            QCOMPARE(errors.at(0), kPdfWriteFailed + kept + QStringLiteral(" (нет прав доступа)"));
             QCOMPARE(TestKit::readAll(kept), QByteArray("old"));
         }
         QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         // A folder that does not exist: a clear message, no file.
         answer = dir.filePath(QStringLiteral("нет/форма.pdf"));
         QVERIFY(!preview.savePdf());
-        QCOMPARE(errors.last(), kPdfWriteFailed + answer + QStringLiteral(" (папка не найдена)"));
+        QCOMPARE(errors.last(),
+                 kPdfWriteFailed + answer + QStringLiteral(" (файл или папка не найдены)"));
         QVERIFY(!QFile::exists(answer));
 
         QTest::keyClick(&preview, Qt::Key_Escape);

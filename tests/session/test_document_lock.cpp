@@ -196,7 +196,7 @@ private slots:
             fault.emplace(SafeFile::Step(step), error);
         TDocumentLock lock;
         QCOMPARE(lock.acquire(doc), Result::CannotWrite);
-        QCOMPARE(lock.reason(), SafeFile::Reason(error));
+        QCOMPARE(lock.reason(), SystemReason(error));
         QVERIFY(!QFile::exists(TDocumentLock::lockFileName(doc)));
     }
 
@@ -238,7 +238,7 @@ private slots:
         writer.waitForIdle();
         QCOMPARE(writer.completed(), 1);
         QCOMPARE(writer.lastError(), StorageMessages::kWriteFile + copy.dataPath() +
-                                         QLatin1Char('\r') + SafeFile::Reason(error));
+                                         QLatin1Char('\r') + SystemReason(error));
         QCOMPARE(TestKit::readAll(copy.dataPath()), data);
         QCOMPARE(TestKit::readAll(copy.infoPath()), info);
         QCOMPARE(FullDiskKit::entries(folder), (QStringList{copy.id + QStringLiteral(".dc1"),

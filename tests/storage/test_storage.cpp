@@ -470,7 +470,7 @@ private slots:
         QTest::newRow("channel") << "fifo" << kIsDevice << 22;
         QTest::newRow("link to a device") << "device" << kIsDevice << 22;
         QTest::newRow("4 GB, sparse") << "huge" << kTooLarge.arg(4096).arg(512) << 23;
-        QTest::newRow("a loop of links") << "loop" << SafeFile::Reason(ELOOP) << 21;
+        QTest::newRow("a loop of links") << "loop" << SystemReason(ELOOP) << 21;
     }
     void onlyRegularFilesOfADocumentsSize() {
         QFETCH(QString, kind);
@@ -587,7 +587,7 @@ private slots:
         const FullDiskKit::Fault fault(SafeFile::Step(step), error);
         QCOMPARE(document ? saveMessage(realDeclaration(), file)
                           : SafeFile::Write(file, realDocument()),
-                 kWriteFile + file + QLatin1Char('\r') + SafeFile::Reason(error));
+                 kWriteFile + file + QLatin1Char('\r') + SystemReason(error));
         QCOMPARE(readAll(file), QByteArray("old contents"));
         QCOMPARE(FullDiskKit::entries(folder.path()), QStringList{QStringLiteral("old.dc1")});
     }
@@ -605,7 +605,7 @@ private slots:
         big.representativeName = QString(9999, u'Ж');
         for (int i = 0; i < 10; ++i)
             big.thirteenSources.Get(big.thirteenSources.Add()).sourceName = QString(9999, u'Ж');
-        const QString full = kWriteFile + file + QLatin1Char('\r') + SafeFile::Reason(ENOSPC);
+        const QString full = kWriteFile + file + QLatin1Char('\r') + SystemReason(ENOSPC);
         QCOMPARE(saveMessage(big, file), full);
         QCOMPARE(SafeFile::Write(file, QByteArray(128 * 1024, 'x')), full);
         QCOMPARE(readAll(file), old);

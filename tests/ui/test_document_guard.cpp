@@ -251,8 +251,7 @@ private slots:
         } else {
             const QString message =
                 obstacle == u"full"
-                    ? StorageMessages::kWriteFile + link + QLatin1Char('\r') +
-                          SafeFile::Reason(ENOSPC)
+                    ? StorageMessages::kWriteFile + link + QLatin1Char('\r') + SystemReason(ENOSPC)
                     : StorageMessages::kReadFile + link + QLatin1Char('\r') +
                           StorageMessages::kBusy +
                           QStringLiteral("\rДекларацию можно сохранить в другой файл.");
@@ -354,7 +353,7 @@ private slots:
                      QStringLiteral("Не удалось записать резервную копию несохраненной "
                                     "декларации.\r") +
                      StorageMessages::kWriteFile + copy.dataPath() + QLatin1Char('\r') +
-                     SafeFile::Reason(EIO));
+                     SystemReason(EIO));
         QCOMPARE(recoveryFiles(), QStringList());
         UiTestKit::typeText(surname, QStringLiteral("а"));
         QTest::qWait(1500);
