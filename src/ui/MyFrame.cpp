@@ -1,5 +1,7 @@
 #include "MyFrame.h"
 
+#include <QAbstractButton>
+
 TThinkingFrame::TThinkingFrame(TPageHost& host, QWidget* parent) : QFrame(parent), host_(host) {}
 
 void TThinkingFrame::ShowFinding(int, int position) {
@@ -8,4 +10,9 @@ void TThinkingFrame::ShowFinding(int, int position) {
 
 mTDeclaration& TThinkingFrame::declaration() const {
     return host_.declaration();
+}
+
+void TThinkingFrame::noticeClicks(std::initializer_list<QAbstractButton*> buttons) {
+    for (QAbstractButton* b : buttons)
+        connect(b, &QAbstractButton::clicked, this, [this] { contentChanged(); });
 }

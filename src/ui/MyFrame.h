@@ -2,8 +2,10 @@
 
 #include <QFrame>
 #include <QString>
+#include <initializer_list>
 
 class CheckAsker;
+class QAbstractButton;
 class mTDeclaration;
 struct RefDirectories;
 
@@ -86,6 +88,8 @@ protected:
     TPageHost& host() const { return host_; }
     mTDeclaration& declaration() const;
     void contentChanged() { host_.contentChanged(); }
+    // A click on any of these buttons is a change of the document.
+    void noticeClicks(std::initializer_list<QAbstractButton*> buttons);
 
 private:
     TPageHost& host_;

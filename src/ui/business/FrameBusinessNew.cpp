@@ -168,11 +168,7 @@ void TfrBusinessNew::buildLayout() {
     gd->addWidget(meFHSum, 4, 1);
     gd->setColumnStretch(2, 1);
 
-    auto* layout = new QVBoxLayout(this);
-    layout->addLayout(top);
-    layout->addWidget(gbRecord);
-    layout->addWidget(gbDecl);
-    layout->addStretch();
+    WidgetKit::column(this, {top, gbRecord, gbDecl});
 
     QWidget* order[] = {lvSourseIncomeInfo,
                         bnAdd,

@@ -151,12 +151,7 @@ void TfrInitialData::buildLayout() {
     auto* top = new QHBoxLayout;
     top->addWidget(gbCommon, 1);
     top->addWidget(gbKind, 1);
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(gbForm);
-    layout->addLayout(top);
-    layout->addWidget(gbIncome);
-    layout->addWidget(gbSigner);
-    layout->addStretch();
+    WidgetKit::column(this, {gbForm, top, gbIncome, gbSigner});
 
     // Tab order follows the screen.
     QWidget* order[] = {rbSimple,
@@ -187,15 +182,13 @@ void TfrInitialData::buildLayout() {
     // closing would lose it.
     auto onClick = [this](QAbstractButton* button, void (TfrInitialData::*rule)()) {
         connect(button, &QAbstractButton::clicked, this, [this, rule] {
-            if (rule)
-                (this->*rule)();
+            (this->*rule)();
             contentChanged();
         });
     };
     for (QRadioButton* r : {rbSimple, rbNeRez, rb4ndfl})
         onClick(r, &TfrInitialData::formKindChosen);
-    for (QRadioButton* r : {rbPredp, rbFermer, rbNotarius, rbAdvokat, rbFLProch})
-        onClick(r, nullptr);
+    noticeClicks({rbPredp, rbFermer, rbNotarius, rbAdvokat, rbFLProch});
     onClick(chbIncomeInquiry, &TfrInitialData::incomeInquiryClicked);
     onClick(chbIncomeCurrency, &TfrInitialData::incomeCurrencyClicked);
     onClick(chbIncomeBusiness, &TfrInitialData::incomeBusinessClicked);

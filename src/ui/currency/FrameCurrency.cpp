@@ -192,12 +192,7 @@ void TfrCurrency::buildLayout() {
     auto* sums = new QHBoxLayout;
     sums->addWidget(gbSum);
     sums->addWidget(gbTax);
-    auto* layout = new QVBoxLayout(this);
-    layout->addLayout(top);
-    layout->addWidget(gbIncome);
-    layout->addLayout(sums);
-    layout->addWidget(gbDeduct);
-    layout->addStretch();
+    WidgetKit::column(this, {top, gbIncome, sums, gbDeduct});
 
     setTabOrder(lvSourseIncomeInfo, bnAdd);
     setTabOrder(bnAdd, bnDelete);

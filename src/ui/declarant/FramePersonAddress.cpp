@@ -92,15 +92,10 @@ void TfrPersonAddress::buildLayout() {
     auto* abroad = new QHBoxLayout(gbAbroad);
     abroad->addWidget(meAdr);
 
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(gbAddress);
-    layout->addWidget(gbPhone);
-    layout->addWidget(gbAbroad);
-    layout->addStretch();
+    WidgetKit::column(this, {gbAddress, gbPhone, gbAbroad});
 
     connect(bnRegion, &QPushButton::clicked, this, &TfrPersonAddress::pickRegion);
-    for (QRadioButton* r : {rbReg, rbPreb})
-        connect(r, &QRadioButton::clicked, this, [this] { contentChanged(); });
+    noticeClicks({rbReg, rbPreb});
 }
 
 void TfrPersonAddress::loadFromModel() {

@@ -188,16 +188,11 @@ void TfrPersonNaim::buildLayout() {
     country->addWidget(bnGrazhd);
     cit->addLayout(country, 1, 1, 1, 3);
 
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(gbName);
-    layout->addWidget(gbDocument);
-    layout->addWidget(gbCitizenship);
-    layout->addStretch();
+    WidgetKit::column(this, {gbName, gbDocument, gbCitizenship});
 
     connect(bnDocType, &QPushButton::clicked, this, &TfrPersonNaim::pickDocKind);
     connect(bnGrazhd, &QPushButton::clicked, this, &TfrPersonNaim::pickCountry);
-    for (QRadioButton* r : {rbGr, rbBomzh})
-        connect(r, &QRadioButton::clicked, this, [this] { contentChanged(); });
+    noticeClicks({rbGr, rbBomzh});
 }
 
 void TfrPersonNaim::loadFromModel() {

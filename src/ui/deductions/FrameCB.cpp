@@ -23,9 +23,7 @@ TfrCB::TfrCB(TPageHost& host, QWidget* parent) : TUncheckedFrame(host, parent) {
                                           meFinInstr),
                  1, 0);
     g->addWidget(meFinInstr, 1, 1);
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(gb);
-    layout->addStretch();
+    WidgetKit::column(this, {gb});
 
     TPageBuilding building(host);
     const mTCBDeduct& s = declaration().securitiesDeduction;

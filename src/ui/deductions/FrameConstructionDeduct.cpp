@@ -88,10 +88,7 @@ TfrConstructionDeduct::TfrConstructionDeduct(TPageHost& host, QWidget* parent)
     panes_ = new QStackedWidget(this);
     panes_->addWidget(buildObjectPane());
     panes_->addWidget(buildAmountsPane());
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(chbGrantingDeduct);
-    layout->addWidget(panes_);
-    layout->addStretch();
+    WidgetKit::column(this, {chbGrantingDeduct, panes_});
 
     connect(chbGrantingDeduct, &QCheckBox::clicked, this, [this] {
         contentChanged();

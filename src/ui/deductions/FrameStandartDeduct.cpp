@@ -115,15 +115,11 @@ void TfrFrameStandartDeduct::buildLayout() {
     inner->addLayout(modes);
     inner->addLayout(grid);
 
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(gb);
-    layout->addWidget(buildMonthly());
-    layout->addStretch();
+    WidgetKit::column(this, {gb, buildMonthly()});
 
     // Every click marks the declaration modified.
-    for (QAbstractButton* b : std::initializer_list<QAbstractButton*>{
-             chbGrantingStanDeduct, rb103, rb104, rb105, rbQ, rbTowParents, rbOneParent, rbQ2})
-        connect(b, &QAbstractButton::clicked, this, [this] { contentChanged(); });
+    noticeClicks(
+        {chbGrantingStanDeduct, rb103, rb104, rb105, rbQ, rbTowParents, rbOneParent, rbQ2});
     connect(chbGrantingStanDeduct, &QCheckBox::toggled, this, [this] { applyEnabling(); });
     connect(rbQ, &QRadioButton::clicked, this, &TfrFrameStandartDeduct::askCombination);
     connect(rbQ2, &QRadioButton::clicked, this, &TfrFrameStandartDeduct::askSingleParent);
@@ -170,7 +166,7 @@ void TfrFrameStandartDeduct::buildChildRow(ChildRow& row, int index, QWidget* pa
         // Centred as its month label is above it.
         grid->addWidget(e, index == 0 ? 2 : line + 1, m, Qt::AlignHCenter);
     }
-    connect(row.constBox, &QCheckBox::clicked, this, [this] { contentChanged(); });
+    noticeClicks({row.constBox});
     connect(row.constBox, &QCheckBox::toggled, this, [this, &row] { constToggled(row); });
     connect(row.count, &TMaskedEdit::changed, this, [this, &row] { countEdited(row); });
     connect(row.spin, &QSpinBox::valueChanged, this, [this, &row](int v) {

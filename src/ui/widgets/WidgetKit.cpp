@@ -10,6 +10,7 @@
 #include <QMainWindow>
 #include <QPushButton>
 #include <QTreeWidget>
+#include <QVBoxLayout>
 
 namespace {
 
@@ -102,6 +103,17 @@ QLabel* valuePanel(QWidget* parent, const char* name, const QString& caption) {
     p->setTextInteractionFlags(Qt::TextSelectableByMouse);
     speakValue(p, caption);
     return p;
+}
+
+void column(QWidget* page, std::initializer_list<ColumnPart> parts) {
+    auto* layout = new QVBoxLayout(page);
+    for (const ColumnPart& part : parts) {
+        if (part.widget)
+            layout->addWidget(part.widget);
+        else
+            layout->addLayout(part.layout);
+    }
+    layout->addStretch();
 }
 
 QGroupBox* group(const QString& title, QWidget* parent) {

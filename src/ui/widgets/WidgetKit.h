@@ -55,6 +55,16 @@ void speakValue(QLabel* label, const QString& caption);
 // editable one as the window draws fields.
 void lookReadOnly(QWidget* field, bool readOnly = true);
 
+// One part of a page's column: a widget or a layout of widgets.
+struct ColumnPart {
+    ColumnPart(QWidget* w) : widget(w) {}
+    ColumnPart(QLayout* l) : layout(l) {}
+    QWidget* widget = nullptr;
+    QLayout* layout = nullptr;
+};
+// The page's parts one under another, the space left below them.
+void column(QWidget* page, std::initializer_list<ColumnPart> parts);
+
 // A group box named by its own title: inside another group Qt would name it
 // after the outer one.
 QGroupBox* group(const QString& title, QWidget* parent);
