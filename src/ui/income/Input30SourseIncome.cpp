@@ -36,8 +36,7 @@ TfmInput30SourseIncome::TfmInput30SourseIncome(QWidget* parent, CheckAsker& aske
     auto* grid = new QGridLayout;
     int row = 0;
     auto add = [&](const QString& text, QWidget* field) {
-        grid->addWidget(caption(this, text, field), row, 0);
-        grid->addWidget(field, row++, 1);
+        addCaptioned(grid, this, text, field, row++, 0);
     };
     add(QStringLiteral("Наименование исто&чника выплаты"), meSourseName);
     add(QStringLiteral("&ИНН"), meINN);
